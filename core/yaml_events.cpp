@@ -6,6 +6,9 @@ namespace vokta {
 namespace {
 
 constexpr std::uint64_t kReplaysPerEvent = 100;
+// Far beyond any artifact file, and low enough that libyaml's scanner, whose cost grows
+// with the square of the flow nesting depth, stays fast on a hostile input.
+constexpr std::size_t kMaxNesting = 1000;
 
 YamlMark to_mark(const yaml_mark_t& m) { return {m.line, m.column, m.index}; }
 
@@ -168,6 +171,11 @@ bool YamlEvents::note(const yaml_event_t& ev) {
       return true;
     case YAML_SEQUENCE_START_EVENT:
     case YAML_MAPPING_START_EVENT:
+      if (depth_ == kMaxNesting) {
+        error_ = "recursion limit exceeded";
+        append_yaml_position(error_, to_mark(ev.start_mark));
+        return false;
+      }
       if (anchor_of(ev) != nullptr) open_anchor(anchor_of(ev));
       record(ev, 0);
       ++depth_;
