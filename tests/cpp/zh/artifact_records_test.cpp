@@ -259,3 +259,26 @@ TEST(ZhArtifactRecords, Payload) {
 
 }  // namespace
 }  // namespace vokta
+
+namespace vokta {
+namespace {
+
+// Every prefix of a valid file and every byte replaced by a troublesome one gives a
+// record or an error text, never a crash.
+TEST(ZhArtifactRecords, TruncatedAndCorruptedFiles) {
+  for (std::size_t n = 0; n < kMetadata.size(); ++n) {
+    auto r = parse_zh_artifact_metadata(kMetadata.substr(0, n));
+    EXPECT_TRUE(r.ok() || !r.error().text.empty()) << n;
+  }
+  for (std::size_t i = 0; i < kMetadata.size(); ++i) {
+    for (char c : {'\xff', '\0', ':', '[', '{', '&', '*', '\t', '"', '-', '!', '%', '|'}) {
+      std::string doc = kMetadata;
+      doc[i] = c;
+      auto r = parse_zh_artifact_metadata(doc);
+      EXPECT_TRUE(r.ok() || !r.error().text.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vokta
