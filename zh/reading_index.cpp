@@ -49,6 +49,17 @@ void reserve_for(SurfaceReadingsMap& map, const std::vector<ZhReadingIndexPayloa
   map.reserve(entries.size(), text, readings);
 }
 
+// The file's text lives only while it is parsed, so that it is gone before the index grows.
+Result<ZhReadingIndexPayload, Error> read_yaml_payload(const std::filesystem::path& path) {
+  auto file = ReadOnlyFile::open(path);
+  if (!file) return Err{Error::io(display(file.error()))};
+  std::string text;
+  if (auto read = file->read_to_end(text); !read) return Err{Error::yaml(display(read.error()))};
+  auto payload = parse_zh_reading_index_payload(text);
+  if (!payload) return Err{Error::yaml(display(payload.error()))};
+  return std::move(*payload);
+}
+
 }  // namespace
 
 Result<CedictReadingIndex, Error> CedictReadingIndex::from_artifact_payload(ZhReadingIndexPayload payload) {
@@ -56,7 +67,7 @@ Result<CedictReadingIndex, Error> CedictReadingIndex::from_artifact_payload(ZhRe
   if (payload.payload_type != kPayloadType) return Err{Error::unsupported_payload_type(payload.payload_type)};
   const std::optional<bool> tone_digits = tone_digits_of_view(payload.pinyin_view);
   if (!tone_digits) return Err{Error::unsupported_pinyin_view(payload.pinyin_view)};
-  const auto& entries = payload.entries;
+  auto& entries = payload.entries;
   if (entries.size() > kZhMaxEntries) return Err{Error::limit_exceeded("entry_count", entries.size(), kZhMaxEntries)};
 
   SurfaceReadingsMap map;
@@ -64,24 +75,21 @@ Result<CedictReadingIndex, Error> CedictReadingIndex::from_artifact_payload(ZhRe
   ReadingsCheck check(*tone_digits);
   std::vector<std::string_view> readings;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const ZhReadingIndexPayloadEntry& entry = entries[i];
+    ZhReadingIndexPayloadEntry& entry = entries[i];
     if (auto shape = check_entry_shape(i, entry); !shape) return Err{std::move(shape).error()};
     readings.assign(entry.readings.begin(), entry.readings.end());
     if (auto checked = check.check(entry.surface, readings); !checked) return Err{std::move(checked).error()};
     if (!map.insert(entry.surface, readings)) return Err{Error::duplicate_surface(entry.surface)};
+    // The record is ours: its texts go as soon as the arena holds them.
+    entry = ZhReadingIndexPayloadEntry{};
   }
   return CedictReadingIndex(std::move(map), *tone_digits);
 }
 
 Result<CedictReadingIndex, Error> CedictReadingIndex::from_artifact_payload_path(const std::filesystem::path& path) {
   if (auto size = check_payload_file_size(path); !size) return Err{std::move(size).error()};
-  auto file = ReadOnlyFile::open(path);
-  if (!file) return Err{Error::io(display(file.error()))};
-  std::string text;
-  if (auto read = file->read_to_end(text); !read) return Err{Error::yaml(display(read.error()))};
-  auto payload = parse_zh_reading_index_payload(text);
-  if (!payload) return Err{Error::yaml(display(payload.error()))};
-  text = std::string();  // the record holds its own copies; free the text before the index grows
+  auto payload = read_yaml_payload(path);
+  if (!payload) return Err{std::move(payload).error()};
   return from_artifact_payload(std::move(*payload));
 }
 
