@@ -66,11 +66,17 @@ void report_load(const char* what, const char* path, CedictReadingIndex (*load)(
               static_cast<unsigned long long>(index.entry_count()), file_mib, peak_mib, peak_mib / file_mib);
 }
 
+// Heap in use, large (mmapped) blocks included.
+std::size_t heap_in_use() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
 // Heap bytes the map storage holds beyond the text of its surfaces and readings.
 void report_overhead(const char* path) {
   std::ifstream in(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t heap_before = mallinfo2().uordblks;
+  const std::size_t heap_before = heap_in_use();
   auto payload = parse_zh_reading_index_payload(text);
   if (!payload) fail(display(payload.error()));
   std::size_t text_bytes = 0;
@@ -81,11 +87,11 @@ void report_overhead(const char* path) {
     for (const auto& r : e.readings) text_bytes += r.size();
   }
   const std::size_t entries = payload->entries.size();
-  const std::size_t record_heap = mallinfo2().uordblks - heap_before;
+  const std::size_t record_heap = heap_in_use() - heap_before;
   auto index = CedictReadingIndex::from_artifact_payload(std::move(*payload));
   if (!index) fail(display(index.error()));
   // The record was consumed and freed: what is left is the index.
-  const std::size_t index_heap = mallinfo2().uordblks - heap_before;
+  const std::size_t index_heap = heap_in_use() - heap_before;
   std::printf("map storage: %zu entries, %zu readings, %zu text bytes, heap %zu bytes: %.1f bytes per entry beyond "
               "the text (the parsed record took %.1f bytes per entry)\n",
               entries, readings, text_bytes, index_heap,

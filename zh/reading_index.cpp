@@ -10,6 +10,7 @@
 #include "zh/payload_limits.h"
 #include "zh/read_only_file.h"
 #include "zh/readings_check.h"
+#include "zh/staged_yaml_payload.h"
 
 namespace vokta {
 namespace {
@@ -25,37 +26,62 @@ std::optional<bool> tone_digits_of_view(std::string_view view) {
   return std::nullopt;
 }
 
+// The record's own fields, before any entry; gives the view's tone_digits.
+template <class Payload>
+Result<bool, Error> check_record_fields(const Payload& payload, std::size_t entry_count) {
+  if (payload.schema_version != 1) return Err{Error::unsupported_schema_version(payload.schema_version)};
+  if (payload.payload_type != kPayloadType) return Err{Error::unsupported_payload_type(payload.payload_type)};
+  const std::optional<bool> tone_digits = tone_digits_of_view(payload.pinyin_view);
+  if (!tone_digits) return Err{Error::unsupported_pinyin_view(payload.pinyin_view)};
+  if (entry_count > kZhMaxEntries) return Err{Error::limit_exceeded("entry_count", entry_count, kZhMaxEntries)};
+  return *tone_digits;
+}
+
 // The bounds and emptiness of an entry, before its readings are looked at.
-Result<Unit, Error> check_entry_shape(std::uint64_t index, const ZhReadingIndexPayloadEntry& entry) {
-  if (entry.surface.size() > kZhMaxSurfaceBytes) {
-    return Err{Error::limit_exceeded("surface_bytes", entry.surface.size(), kZhMaxSurfaceBytes)};
+Result<Unit, Error> check_entry_shape(std::uint64_t index, std::string_view surface,
+                                      std::span<const std::string_view> readings) {
+  if (surface.size() > kZhMaxSurfaceBytes) {
+    return Err{Error::limit_exceeded("surface_bytes", surface.size(), kZhMaxSurfaceBytes)};
   }
-  if (entry.readings.size() > kZhMaxReadingsPerSurface) {
-    return Err{Error::limit_exceeded("reading_count", entry.readings.size(), kZhMaxReadingsPerSurface)};
+  if (readings.size() > kZhMaxReadingsPerSurface) {
+    return Err{Error::limit_exceeded("reading_count", readings.size(), kZhMaxReadingsPerSurface)};
   }
-  if (entry.surface.empty()) return Err{Error::empty_surface(index)};
-  if (entry.readings.empty()) return Err{Error::empty_readings(entry.surface)};
+  if (surface.empty()) return Err{Error::empty_surface(index)};
+  if (readings.empty()) return Err{Error::empty_readings(surface)};
   return Unit{};
 }
 
-void reserve_for(SurfaceReadingsMap& map, const std::vector<ZhReadingIndexPayloadEntry>& entries) {
-  std::size_t text = 0;
-  std::size_t readings = 0;
-  for (const auto& e : entries) {
-    text += e.surface.size();
-    readings += e.readings.size();
-    for (const auto& r : e.readings) text += r.size();
+// Every entry in order into the map. entry_at(i, readings) gives entry i's surface and
+// puts its readings into `readings`.
+template <class EntryAt>
+Result<SurfaceReadingsMap, Error> build_map(std::size_t count, bool tone_digits, EntryAt&& entry_at) {
+  std::vector<std::string_view> readings;
+  std::size_t text_bytes = 0;
+  std::size_t reading_count = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    text_bytes += entry_at(i, readings).size();
+    reading_count += readings.size();
+    for (std::string_view r : readings) text_bytes += r.size();
   }
-  map.reserve(entries.size(), text, readings);
+  SurfaceReadingsMap map;
+  map.reserve(count, text_bytes, reading_count);
+  ReadingsCheck check(tone_digits);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view surface = entry_at(i, readings);
+    if (auto shape = check_entry_shape(i, surface, readings); !shape) return Err{std::move(shape).error()};
+    if (auto checked = check.check(surface, readings); !checked) return Err{std::move(checked).error()};
+    if (!map.insert(surface, readings)) return Err{Error::duplicate_surface(surface)};
+  }
+  return map;
 }
 
 // The file's text lives only while it is parsed, so that it is gone before the index grows.
-Result<ZhReadingIndexPayload, Error> read_yaml_payload(const std::filesystem::path& path) {
+Result<StagedZhPayload, Error> read_yaml_payload(const std::filesystem::path& path) {
   auto file = ReadOnlyFile::open(path);
   if (!file) return Err{Error::io(display(file.error()))};
   std::string text;
   if (auto read = file->read_to_end(text); !read) return Err{Error::yaml(display(read.error()))};
-  auto payload = parse_zh_reading_index_payload(text);
+  auto payload = parse_staged_zh_payload(text);
   if (!payload) return Err{Error::yaml(display(payload.error()))};
   return std::move(*payload);
 }
@@ -63,34 +89,31 @@ Result<ZhReadingIndexPayload, Error> read_yaml_payload(const std::filesystem::pa
 }  // namespace
 
 Result<CedictReadingIndex, Error> CedictReadingIndex::from_artifact_payload(ZhReadingIndexPayload payload) {
-  if (payload.schema_version != 1) return Err{Error::unsupported_schema_version(payload.schema_version)};
-  if (payload.payload_type != kPayloadType) return Err{Error::unsupported_payload_type(payload.payload_type)};
-  const std::optional<bool> tone_digits = tone_digits_of_view(payload.pinyin_view);
-  if (!tone_digits) return Err{Error::unsupported_pinyin_view(payload.pinyin_view)};
-  auto& entries = payload.entries;
-  if (entries.size() > kZhMaxEntries) return Err{Error::limit_exceeded("entry_count", entries.size(), kZhMaxEntries)};
-
-  SurfaceReadingsMap map;
-  reserve_for(map, entries);
-  ReadingsCheck check(*tone_digits);
-  std::vector<std::string_view> readings;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    ZhReadingIndexPayloadEntry& entry = entries[i];
-    if (auto shape = check_entry_shape(i, entry); !shape) return Err{std::move(shape).error()};
-    readings.assign(entry.readings.begin(), entry.readings.end());
-    if (auto checked = check.check(entry.surface, readings); !checked) return Err{std::move(checked).error()};
-    if (!map.insert(entry.surface, readings)) return Err{Error::duplicate_surface(entry.surface)};
-    // The record is ours: its texts go as soon as the arena holds them.
-    entry = ZhReadingIndexPayloadEntry{};
-  }
-  return CedictReadingIndex(std::move(map), *tone_digits);
+  const auto& entries = payload.entries;
+  auto tone_digits = check_record_fields(payload, entries.size());
+  if (!tone_digits) return Err{std::move(tone_digits).error()};
+  auto map = build_map(entries.size(), *tone_digits, [&](std::size_t i, std::vector<std::string_view>& readings) {
+    readings.assign(entries[i].readings.begin(), entries[i].readings.end());
+    return std::string_view(entries[i].surface);
+  });
+  if (!map) return Err{std::move(map).error()};
+  return CedictReadingIndex(std::move(*map), *tone_digits);
 }
 
+// Reads the payload into one text buffer rather than a ZhReadingIndexPayload: same rules
+// and checks, a fraction of the memory.
 Result<CedictReadingIndex, Error> CedictReadingIndex::from_artifact_payload_path(const std::filesystem::path& path) {
   if (auto size = check_payload_file_size(path); !size) return Err{std::move(size).error()};
   auto payload = read_yaml_payload(path);
   if (!payload) return Err{std::move(payload).error()};
-  return from_artifact_payload(std::move(*payload));
+  const StagedZhEntries& entries = payload->entries;
+  auto tone_digits = check_record_fields(*payload, entries.size());
+  if (!tone_digits) return Err{std::move(tone_digits).error()};
+  auto map = build_map(entries.size(), *tone_digits, [&](std::size_t i, std::vector<std::string_view>& readings) {
+    return entries.entry(i, readings);
+  });
+  if (!map) return Err{std::move(map).error()};
+  return CedictReadingIndex(std::move(*map), *tone_digits);
 }
 
 Result<CedictReadingIndex, Error> CedictReadingIndex::from_indexed_owned_bytes(std::vector<std::uint8_t> bytes) {
