@@ -112,14 +112,15 @@ void report_lookups(const char* what, const CedictReadingIndex& index, const std
   std::shuffle(probes.begin(), probes.end(), std::mt19937(1));
   std::size_t found = 0;
   std::size_t reading_count = 0;
+  std::vector<std::string_view> readings;
   const int rounds = 5;
   const auto start = Clock::now();
   for (int round = 0; round < rounds; ++round) {
     for (const auto& p : probes) {
-      auto r = index.try_readings(p);
+      auto r = index.try_readings_into(p, readings);
       if (r && *r) {
         ++found;
-        reading_count += (*r)->size();
+        reading_count += readings.size();
       }
     }
   }

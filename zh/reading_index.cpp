@@ -126,15 +126,23 @@ Result<CedictReadingIndex, Error> CedictReadingIndex::from_indexed_owned_bytes(s
   return CedictReadingIndex(std::move(*payload), header->tone_digits);
 }
 
-Result<std::optional<std::vector<std::string_view>>, Error> CedictReadingIndex::try_readings(
-    std::string_view surface) const {
-  if (const auto* map = std::get_if<SurfaceReadingsMap>(&storage_)) return map->find(surface);
+Result<bool, Error> CedictReadingIndex::try_readings_into(std::string_view surface,
+                                                          std::vector<std::string_view>& out) const {
+  if (const auto* map = std::get_if<SurfaceReadingsMap>(&storage_)) return map->find(surface, out);
   const auto& indexed = std::get<IndexedZhPayload>(storage_);
   const std::optional<std::uint64_t> offset = indexed.fst_map().get(surface);
-  if (!offset) return std::optional<std::vector<std::string_view>>();
-  auto readings = indexed.readings_at(*offset);
-  if (!readings) return Err{std::move(readings).error()};
-  return std::optional<std::vector<std::string_view>>(std::move(*readings));
+  if (!offset) return false;
+  if (auto decoded = indexed.readings_into(*offset, out); !decoded) return Err{std::move(decoded).error()};
+  return true;
+}
+
+Result<std::optional<std::vector<std::string_view>>, Error> CedictReadingIndex::try_readings(
+    std::string_view surface) const {
+  std::vector<std::string_view> readings;
+  auto found = try_readings_into(surface, readings);
+  if (!found) return Err{std::move(found).error()};
+  if (!*found) return std::optional<std::vector<std::string_view>>();
+  return std::optional<std::vector<std::string_view>>(std::move(readings));
 }
 
 std::uint64_t CedictReadingIndex::entry_count() const {

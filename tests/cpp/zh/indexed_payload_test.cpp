@@ -179,9 +179,15 @@ TEST(IndexedZhPayload, SameEntriesAsYaml) {
       EXPECT_EQ(from_indexed->artifact_payload_checksum_for_algorithm("sha256-canonical-v1"), checksum);
       EXPECT_EQ(from_indexed->entry_count(), entries.size());
       EXPECT_EQ(from_indexed->view_name(), "tone3");
+      std::vector<std::string_view> reused;
       for (const auto& e : entries) {
         for (const std::string& probe : {e.surface, e.surface + "\x01", e.surface.substr(1)}) {
-          EXPECT_EQ(*from_indexed->try_readings(probe), *from_yaml->try_readings(probe)) << probe;
+          const auto expected = *from_yaml->try_readings(probe);
+          EXPECT_EQ(*from_indexed->try_readings(probe), expected) << probe;
+          EXPECT_EQ(*from_indexed->try_readings_into(probe, reused), expected.has_value());
+          if (expected) {
+            EXPECT_EQ(reused, *expected);
+          }
         }
       }
     }
