@@ -211,9 +211,10 @@ bool FstMap::check_node(const Node& n) const {
 // The structural walk of a hostile section, done once at open. Targets always lie below
 // their node, so descending addresses are a topological order: one pass from the root
 // down marks and checks every reachable node exactly once, with no stack; a second pass
-// upwards refuses any node from which no final state can be reached. A valid transducer
-// has no such node, and without them every step of the key stream leads to a key, so the
-// stream's work is bounded by the keys it yields.
+// upwards refuses any node from which no final state can be reached (bar a root without
+// transitions, the map without keys). A valid transducer has no such node, and without
+// them every step of the key stream leads to a key, so the stream cannot spend its time
+// on dead paths: its work is bounded by the keys it yields.
 bool FstMap::check_reachable() const {
   if (root_ == 0) return true;
   if (root_ < kHeaderBytes || root_ >= nodes_end_) return false;
@@ -236,7 +237,6 @@ bool FstMap::check_reachable() const {
       const std::uint64_t t = n->target(i);
       alive = t == 0 || live.test(t);
     }
-    // A root without transitions is the map without keys.
     if (!alive && !(a == root_ && n->count == 0)) return false;
     live.set(a);
   }

@@ -24,7 +24,8 @@ class FstMap {
  public:
   // Takes the section (the map keeps it). Refuses, in this order: fewer than 36 bytes;
   // fst_version 0 or above 3; root_address 0 unless the section is a 36-byte version-3
-  // one; then any malformed reachable node (see fst_map.cpp).
+  // one; then, since the file may be hostile, any reachable node that is malformed or
+  // leads to no key (details in fst_map.cpp).
   static Result<FstMap, FstError> open(std::vector<std::uint8_t> section);
 
   // The footer's key count.
