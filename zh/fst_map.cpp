@@ -58,7 +58,6 @@ std::string display(const FstError&) { return "FST error"; }
 // A decoded node header. Transitions are read from the section on demand.
 struct FstMap::Node {
   const std::uint8_t* bytes = nullptr;
-  std::uint64_t address = 0;
   std::uint64_t end = 0;  // lowest byte
   bool final = false;
   std::uint64_t final_output = 0;
@@ -67,23 +66,23 @@ struct FstMap::Node {
   bool single = false;
   std::uint8_t one_input = 0;
   std::uint64_t one_output = 0;
-  std::uint64_t one_delta = 0;
-  bool next_form = false;  // target right below the node
+  std::uint64_t one_target = 0;
   // Multi-transition form: the positions right above each block.
   unsigned t_size = 0, o_size = 0;
   std::uint64_t inputs_top = 0, deltas_top = 0, outputs_top = 0;
   std::uint64_t table = 0;  // 0: none
 
+  std::uint64_t target_of(std::uint64_t delta) const {
+    if (delta == 0) return 0;
+    return delta <= end ? end - delta : kNoAddress;
+  }
   std::uint8_t input(std::uint32_t i) const { return single ? one_input : bytes[inputs_top - 1 - i]; }
   std::uint64_t output(std::uint32_t i) const {
     if (single) return one_output;
     return o_size ? read_le(bytes + outputs_top - (i + 1) * o_size, o_size) : 0;
   }
   std::uint64_t target(std::uint32_t i) const {
-    if (single && next_form) return end - 1;
-    const std::uint64_t d = single ? one_delta : read_le(bytes + deltas_top - (i + 1) * t_size, t_size);
-    if (d == 0) return 0;
-    return d <= end ? end - d : kNoAddress;
+    return single ? one_target : target_of(read_le(bytes + deltas_top - (i + 1) * t_size, t_size));
   }
   // Index of the transition on byte b, or count when there is none.
   std::uint32_t find(std::uint8_t b) const {
@@ -125,7 +124,6 @@ Result<FstMap, FstError> FstMap::open(std::vector<std::uint8_t> section) {
 std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
   Node n;
   n.bytes = bytes_.data();
-  n.address = address;
   if (address == 0) {  // the final state without transitions
     n.final = true;
     return n;
@@ -142,22 +140,25 @@ std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
   if (state & 0x80) {
     n.single = true;
     n.count = 1;
-    n.next_form = (state & 0x40) != 0;
     if (low == 0) {
       if (!take(1)) return std::nullopt;
       n.one_input = bytes_[top];
     } else {
       n.one_input = static_cast<std::uint8_t>(kCommonInputs[low - 1]);
     }
-    if (!n.next_form) {
-      if (!take(1)) return std::nullopt;
-      const unsigned t = bytes_[top] >> 4, o = bytes_[top] & 0x0F;
-      if (t < 1 || t > 8 || o > 8 || !take(t)) return std::nullopt;
-      n.one_delta = read_le(bytes_.data() + top, t);
-      if (!take(o)) return std::nullopt;
-      n.one_output = read_le(bytes_.data() + top, o);
+    if (state & 0x40) {  // the target lies right below
+      n.end = top;
+      n.one_target = top - 1;
+      return n;
     }
+    if (!take(1)) return std::nullopt;
+    const unsigned t = bytes_[top] >> 4, o = bytes_[top] & 0x0F;
+    if (t < 1 || t > 8 || o > 8 || !take(t)) return std::nullopt;
+    const std::uint64_t delta = read_le(bytes_.data() + top, t);
+    if (!take(o)) return std::nullopt;
+    n.one_output = read_le(bytes_.data() + top, o);
     n.end = top;
+    n.one_target = n.target_of(delta);
     return n;
   }
   n.final = (state & 0x40) != 0;
