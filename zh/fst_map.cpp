@@ -211,7 +211,9 @@ bool FstMap::check_node(const Node& n) const {
 
 // The structural walk of a hostile section, done once at open. Targets always lie below
 // their node, so descending addresses are a topological order: one pass from the root
-// down marks and checks every reachable node exactly once, with no stack; a second pass
+// down marks and checks every reachable node exactly once, with no stack. Nodes must not
+// overlap (a writer lays them out one after another), which keeps the walk linear in the
+// section's size however the nodes point at each other. A second pass
 // upwards refuses any node from which no final state can be reached (bar a root without
 // transitions, the map without keys). A valid transducer has no such node, and without
 // them every step of the key stream leads to a key, so the stream cannot spend its time
@@ -221,9 +223,11 @@ bool FstMap::check_reachable() const {
   if (root_ < kHeaderBytes || root_ >= nodes_end_) return false;
   Bits reached(nodes_end_), live(nodes_end_);
   reached.set(root_);
+  std::uint64_t floor = nodes_end_;  // lowest byte of the nodes checked so far
   for (std::uint64_t a = root_; a != kNoAddress; a = reached.highest_below(a)) {
     const auto n = node(a);
-    if (!n || !check_node(*n)) return false;
+    if (a >= floor || !n || !check_node(*n)) return false;
+    floor = n->end;
     for (std::uint32_t i = 0; i < n->count; ++i) {
       const std::uint64_t t = n->target(i);
       if (t == 0) continue;

@@ -256,6 +256,22 @@ TEST(FstMap, TruncatedAndCorruptedSections) {
   }
 }
 
+// The root leads by 'a' to a one-transition node whose output bytes also read as a final
+// node, and by 'b' to that inner node. Nodes of a real section never overlap.
+TEST(FstMap, OverlappingNodes) {
+  const Bytes overlapping = {
+      3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0x00, 0x00, 0x40,        // output of the node at 21; also a final node at 18
+      0x00, 0x13, 0x85,        // node at 21: 'a' with output 0x400000 to the final state
+      0x04, 0x01, 'b', 'a', 0x10, 0x02,  // root at 27: 'a' -> 21, 'b' -> 18
+      2, 0, 0, 0, 0, 0, 0, 0, 27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  };
+  EXPECT_FALSE(FstMap::open(overlapping).ok());
+  auto apart = FstMap::open(with_le(overlapping, 22, 0, 1));  // 'b' to the final state instead
+  ASSERT_TRUE(apart.ok());
+  EXPECT_EQ(stream_all(*apart), (Entries{{"aa", 0x400000}, {"b", 0}}));
+}
+
 // Every string of n letters over {a, b} shares one chain of n two-way nodes: 2^n keys in
 // a few bytes. A footer that declares fewer keys stops the stream right after them.
 TEST(FstMap, StreamStopsAfterTheDeclaredKeys) {
