@@ -267,28 +267,22 @@ std::optional<std::uint64_t> FstMap::get(std::string_view key) const {
 
 FstStream FstMap::stream() const { return FstStream(*this); }
 
-// Counts the key and refuses once the walk has found more keys than the footer declares:
-// a crafted section can share nodes so that its paths grow exponentially with its size,
-// and the cap keeps a stream over it from running (practically) forever.
-std::optional<FstEntry> FstStream::found(std::uint64_t value) {
-  if (++yielded_ > map_->key_count_) {
-    failed_ = true;
-    return std::nullopt;
-  }
-  return FstEntry{key_, value};
+Result<std::optional<FstEntry>, FstError> FstStream::found(std::uint64_t value) {
+  ++yielded_;
+  return std::optional(FstEntry{key_, value});
 }
 
+// A crafted section can share nodes so that its paths grow exponentially with its size;
+// refusing once the walk has yielded more keys than the footer declares keeps a stream
+// over it from running (practically) forever. The one extra key is still given, so that a
+// caller's own checks of it come first.
 Result<std::optional<FstEntry>, FstError> FstStream::next() {
-  if (failed_) return Err{FstError{}};
+  if (yielded_ > map_->key_count_) return Err{FstError{}};
   if (!started_) {
     started_ = true;
     stack_.push_back({map_->root_, 0, 0});
     const auto root = map_->node(map_->root_);
-    if (root->final) {
-      auto e = found(root->final_output);
-      if (!e) return Err{FstError{}};
-      return e;
-    }
+    if (root->final) return found(root->final_output);
   }
   while (!stack_.empty()) {
     Frame& top = stack_.back();
@@ -304,11 +298,7 @@ Result<std::optional<FstEntry>, FstError> FstStream::next() {
     key_.push_back(static_cast<char>(n->input(i)));
     stack_.push_back({target, output, 0});
     const auto t = map_->node(target);
-    if (t->final) {
-      auto e = found(output + t->final_output);
-      if (!e) return Err{FstError{}};
-      return e;
-    }
+    if (t->final) return found(output + t->final_output);
   }
   return std::optional<FstEntry>();
 }

@@ -70,8 +70,8 @@ class FstStream {
  public:
   explicit FstStream(const FstMap& map) : map_(&map) {}
 
-  // The next entry, none after the last one, or FstError once the walk has met more keys
-  // than the map's `len` (then every later call gives the error too).
+  // The next entry, none after the last one, or FstError once the walk has yielded more
+  // keys than the map's `len` (then every later call gives the error too).
   Result<std::optional<FstEntry>, FstError> next();
 
  private:
@@ -81,14 +81,13 @@ class FstStream {
     std::uint32_t next_transition;
   };
 
-  std::optional<FstEntry> found(std::uint64_t value);
+  Result<std::optional<FstEntry>, FstError> found(std::uint64_t value);
 
   const FstMap* map_;
   std::vector<Frame> stack_;
   std::string key_;
   std::uint64_t yielded_ = 0;
   bool started_ = false;
-  bool failed_ = false;
 };
 
 }  // namespace vokta
