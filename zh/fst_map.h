@@ -65,7 +65,14 @@ struct FstEntry {
   std::uint64_t value = 0;
 };
 
-// A depth-first walk with an explicit stack. It borrows its map, which must outlive it.
+// A depth-first walk with an explicit stack. It borrows its map, which must outlive it
+// and stay in place. Use:
+//   for (FstStream s = map.stream();;) {
+//     auto e = s.next();
+//     if (!e.ok()) return the error;
+//     if (!*e) break;
+//     use((*e)->key, (*e)->value);
+//   }
 class FstStream {
  public:
   explicit FstStream(const FstMap& map) : map_(&map) {}
