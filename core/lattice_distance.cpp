@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <optional>
 
 namespace vokta {
@@ -19,6 +20,9 @@ namespace {
 std::optional<DistanceError> check_cells(const Lattice& left, const Lattice& right) {
   return check_distance_cells(left.node_count(), right.node_count());
 }
+
+// The bounded search's mark of an unreached cell: all one bits, so that memset resets.
+constexpr std::uint64_t kUnreached = ~std::uint64_t{0};
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   std::uint64_t sum = 0;
@@ -102,11 +106,13 @@ void levenshtein_row(const RowInputs& in, std::uint64_t* cur, std::size_t first,
   const auto symbol = [&](std::size_t t) { return Arity > 0 ? x_symbol[t] : in.x_symbol[t]; };
   for (std::size_t j = first; j < width; ++j) {
     std::uint64_t best = Seeded ? cur[j] : DISTANCE_INFINITY;
+#pragma GCC unroll 4
     for (std::size_t t = 0; t < n; ++t) best = std::min(best, row(t)[j] + 1);
     for (std::size_t y = in.y_offset[j], y_end = in.y_offset[j + 1]; y < y_end; ++y) {
       const std::uint32_t y_src = in.y_src[y];
       const std::uint64_t y_symbol = in.y_symbol[y];
       best = std::min(best, cur[y_src] + 1);
+#pragma GCC unroll 4
       for (std::size_t t = 0; t < n; ++t) best = std::min(best, row(t)[y_src] + (symbol(t) != y_symbol));
     }
     cur[j] = best;
@@ -209,7 +215,12 @@ template <bool Damerau, bool StopAtEnd>
 bool DistanceWorkspace::search(const Lattice& left, const Lattice& right, std::uint64_t k) {
   const std::uint64_t width = right.node_count();
   const std::size_t cells = left.node_count() * width;
-  matrix_.assign(cells, DISTANCE_INFINITY);
+  // Unreached cells hold all one bits rather than DISTANCE_INFINITY, so that one memset
+  // resets the table; a stored value is at most k and a real edit count, far below
+  // either, so comparisons come out the same, and the end cell is read back as
+  // DISTANCE_INFINITY.
+  matrix_.resize(cells);
+  std::memset(matrix_.data(), 0xFF, cells * sizeof(std::uint64_t));
   queued_.assign(cells, 0);
   queue_.clear();
   const auto relax = [&](std::uint64_t i, std::uint64_t j, std::uint64_t v) {
@@ -258,7 +269,8 @@ template <bool Damerau>
 std::pair<bool, std::uint64_t> DistanceWorkspace::bounded(const Lattice& left, const Lattice& right,
                                                           std::uint64_t k) {
   search<Damerau, false>(left, right, k);
-  const std::uint64_t value = matrix_[left.end() * right.node_count() + right.end()];
+  const std::uint64_t cell = matrix_[left.end() * right.node_count() + right.end()];
+  const std::uint64_t value = cell == kUnreached ? DISTANCE_INFINITY : cell;
   return {value <= k, value};
 }
 
