@@ -1,10 +1,10 @@
 // Full and bounded lattice distances on two random lattices of about 1,000 nodes with
 // two or three arcs entering each node, reported as node pairs per second.
+#include "core/lattice_distance.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
-
-#include "core/lattice_distance.h"
 
 namespace vokta {
 namespace {

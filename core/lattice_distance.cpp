@@ -71,7 +71,8 @@ void for_each_entering_pair(const Lattice& lattice, Emit emit) {
   const std::uint64_t s = lattice.start();
   for_each_entering_arc(lattice, [&](std::uint64_t node, std::uint32_t mid, std::uint64_t second) {
     for (const Arc& first : lattice.incoming_arcs(mid + s)) {
-      if (first.src >= s) emit(node, static_cast<std::uint32_t>(first.src - s), std::uint64_t{first.symbol} << 32 | second);
+      if (first.src < s) continue;
+      emit(node, static_cast<std::uint32_t>(first.src - s), std::uint64_t{first.symbol} << 32 | second);
     }
   });
 }
@@ -122,11 +123,16 @@ void levenshtein_row(const RowInputs& in, std::uint64_t* cur, std::size_t first,
 template <bool Seeded>
 void levenshtein_row_any(const RowInputs& in, std::uint64_t* cur, std::size_t first, std::size_t width) {
   switch (in.arc_count) {
-    case 1: return levenshtein_row<1, Seeded>(in, cur, first, width);
-    case 2: return levenshtein_row<2, Seeded>(in, cur, first, width);
-    case 3: return levenshtein_row<3, Seeded>(in, cur, first, width);
-    case 4: return levenshtein_row<4, Seeded>(in, cur, first, width);
-    default: return levenshtein_row<0, Seeded>(in, cur, first, width);
+    case 1:
+      return levenshtein_row<1, Seeded>(in, cur, first, width);
+    case 2:
+      return levenshtein_row<2, Seeded>(in, cur, first, width);
+    case 3:
+      return levenshtein_row<3, Seeded>(in, cur, first, width);
+    case 4:
+      return levenshtein_row<4, Seeded>(in, cur, first, width);
+    default:
+      return levenshtein_row<0, Seeded>(in, cur, first, width);
   }
 }
 
@@ -183,8 +189,12 @@ std::uint64_t DistanceWorkspace::full(const Lattice& left, const Lattice& right)
     const std::size_t arc_count = left_arcs_.offset[i + 1] - first_arc;
     rows_.resize(arc_count);
     for (std::size_t t = 0; t < arc_count; ++t) rows_[t] = d + left_arcs_.src[first_arc + t] * width;
-    const RowInputs in{rows_.data(),           left_arcs_.value.data() + first_arc, arc_count,
-                       right_arcs_.offset.data(), right_arcs_.src.data(),            right_arcs_.value.data()};
+    const RowInputs in{rows_.data(),
+                       left_arcs_.value.data() + first_arc,
+                       arc_count,
+                       right_arcs_.offset.data(),
+                       right_arcs_.src.data(),
+                       right_arcs_.value.data()};
     const std::size_t first = i == 0 ? 1 : 0;
     if (i == 0) cur[0] = 0;
     if constexpr (Damerau) {
@@ -204,7 +214,8 @@ void DistanceWorkspace::transpositions(std::size_t i, std::uint64_t* cur, std::s
   for (std::size_t p = left_pairs_.offset[i]; p < left_pairs_.offset[i + 1]; ++p) {
     const std::uint64_t* const row = matrix_.data() + left_pairs_.src[p] * width;
     const std::uint64_t key = left_pairs_.value[p];
-    auto it = std::lower_bound(swaps_.begin(), swaps_.end(), key, [](const Swap& s, std::uint64_t k) { return s.key < k; });
+    auto it =
+        std::lower_bound(swaps_.begin(), swaps_.end(), key, [](const Swap& s, std::uint64_t k) { return s.key < k; });
     for (; it != swaps_.end() && it->key == key; ++it) cur[it->column] = std::min(cur[it->column], row[it->src] + 1);
   }
 }
@@ -266,8 +277,7 @@ bool DistanceWorkspace::search(const Lattice& left, const Lattice& right, std::u
 }
 
 template <bool Damerau>
-std::pair<bool, std::uint64_t> DistanceWorkspace::bounded(const Lattice& left, const Lattice& right,
-                                                          std::uint64_t k) {
+std::pair<bool, std::uint64_t> DistanceWorkspace::bounded(const Lattice& left, const Lattice& right, std::uint64_t k) {
   search<Damerau, false>(left, right, k);
   const std::uint64_t cell = matrix_[left.end() * right.node_count() + right.end()];
   const std::uint64_t value = cell == kUnreached ? DISTANCE_INFINITY : cell;
@@ -291,8 +301,9 @@ Result<std::uint64_t, DistanceError> DistanceWorkspace::try_damerau_distance(con
   return full<true>(left, right);
 }
 
-Result<std::pair<bool, std::uint64_t>, DistanceError> DistanceWorkspace::try_distance_with_cutoff(
-    const Lattice& left, const Lattice& right, std::uint64_t k) {
+Result<std::pair<bool, std::uint64_t>, DistanceError> DistanceWorkspace::try_distance_with_cutoff(const Lattice& left,
+                                                                                                  const Lattice& right,
+                                                                                                  std::uint64_t k) {
   if (auto error = check_cells(left, right)) return Err{*error};
   return bounded<false>(left, right, k);
 }
@@ -308,8 +319,7 @@ Result<bool, DistanceError> try_within_distance(const Lattice& left, const Latti
   return DistanceWorkspace::within<false>(left, right, k);
 }
 
-Result<bool, DistanceError> try_within_damerau_distance(const Lattice& left, const Lattice& right,
-                                                        std::uint64_t k) {
+Result<bool, DistanceError> try_within_damerau_distance(const Lattice& left, const Lattice& right, std::uint64_t k) {
   if (auto error = check_cells(left, right)) return Err{*error};
   return DistanceWorkspace::within<true>(left, right, k);
 }
