@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <ranges>
+#include <stdexcept>
+
 #include "core/expect.h"
 
 namespace vokta {
 namespace {
 
 using Arcs = std::vector<Arc>;
+
+static_assert(std::forward_iterator<ArcsView::iterator>);
+static_assert(std::ranges::sized_range<ArcsView>);
 
 std::string error_text(const Result<Lattice, LatticeError>& r) { return r ? "" : display(r.error()); }
 
@@ -73,6 +80,10 @@ TEST(Lattice, AdjacencyInArcOrder) {
     ASSERT_EQ(out_view.size(), outgoing[n].size());
     for (std::size_t k = 0; k < out_view.size(); ++k) EXPECT_EQ(out_view[k], arcs[outgoing[n][k]]);
   }
+}
+
+TEST(Lattice, NodeCountBeyondMemoryThrowsInsteadOfWrapping) {
+  EXPECT_THROW((void)Lattice::from_edges(UINT64_MAX, 0, 0, {}), std::length_error);
 }
 
 TEST(Lattice, NodeOutsideStops) {
