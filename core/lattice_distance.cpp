@@ -265,8 +265,9 @@ bool DistanceWorkspace::search(const Lattice& left, const Lattice& right, std::u
       for (const Arc& x1 : x_out) {
         for (const Arc& y1 : y_out) {
           for (const Arc& x2 : left.outgoing_arcs(x1.dst)) {
+            if (x2.symbol != y1.symbol) continue;
             for (const Arc& y2 : right.outgoing_arcs(y1.dst)) {
-              if (x1.symbol == y2.symbol && x2.symbol == y1.symbol) relax(x2.dst, y2.dst, m1);
+              if (y2.symbol == x1.symbol) relax(x2.dst, y2.dst, m1);
             }
           }
         }
