@@ -23,9 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // A field of /proc/self/status in KiB, e.g. "VmHWM" (peak resident set) or "VmRSS".
 long status_kib(const char* field) {
@@ -92,11 +90,12 @@ void report_overhead(const char* path) {
   if (!index) fail(display(index.error()));
   // The record was consumed and freed: what is left is the index.
   const std::size_t index_heap = heap_in_use() - heap_before;
-  std::printf("map storage: %zu entries, %zu readings, %zu text bytes, heap %zu bytes: %.1f bytes per entry beyond "
-              "the text (the parsed record took %.1f bytes per entry)\n",
-              entries, readings, text_bytes, index_heap,
-              static_cast<double>(index_heap - text_bytes) / static_cast<double>(entries),
-              static_cast<double>(record_heap) / static_cast<double>(entries));
+  std::printf(
+      "map storage: %zu entries, %zu readings, %zu text bytes, heap %zu bytes: %.1f bytes per entry beyond "
+      "the text (the parsed record took %.1f bytes per entry)\n",
+      entries, readings, text_bytes, index_heap,
+      static_cast<double>(index_heap - text_bytes) / static_cast<double>(entries),
+      static_cast<double>(record_heap) / static_cast<double>(entries));
 }
 
 std::vector<std::string> surfaces_of(const CedictReadingIndex& index) {

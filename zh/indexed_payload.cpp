@@ -43,7 +43,8 @@ Result<std::uint32_t, Error> read_u32_le_bytes(std::span<const std::uint8_t> byt
 }
 
 Result<IndexedZhHeader, Error> read_indexed_zh_header(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > kZhMaxPayloadBytes) return Err{Error::limit_exceeded("payload_bytes", bytes.size(), kZhMaxPayloadBytes)};
+  if (bytes.size() > kZhMaxPayloadBytes)
+    return Err{Error::limit_exceeded("payload_bytes", bytes.size(), kZhMaxPayloadBytes)};
   if (bytes.size() < kHeaderBytes) return Err{Error::truncated_indexed("header")};
   if (std::memcmp(bytes.data(), kMagic, 8) != 0) {
     std::array<std::uint8_t, 8> magic;

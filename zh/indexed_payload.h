@@ -18,10 +18,10 @@ namespace vokta {
 
 // The little-endian number at `pos`, or TruncatedIndexed with `label` when fewer than
 // 8 (or 4) bytes remain there.
-Result<std::uint64_t, ZhArtifactPayloadError> read_u64_le_bytes(std::span<const std::uint8_t> bytes,
-                                                               std::uint64_t pos, std::string_view label);
-Result<std::uint32_t, ZhArtifactPayloadError> read_u32_le_bytes(std::span<const std::uint8_t> bytes,
-                                                               std::uint64_t pos, std::string_view label);
+Result<std::uint64_t, ZhArtifactPayloadError> read_u64_le_bytes(std::span<const std::uint8_t> bytes, std::uint64_t pos,
+                                                                std::string_view label);
+Result<std::uint32_t, ZhArtifactPayloadError> read_u32_le_bytes(std::span<const std::uint8_t> bytes, std::uint64_t pos,
+                                                                std::string_view label);
 
 using ZhPayloadBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
@@ -53,8 +53,7 @@ class IndexedZhPayload {
   std::uint64_t entry_count() const { return entry_count_; }
 
  private:
-  IndexedZhPayload(FstMap fst_map, ZhPayloadBytes bytes,
-                   std::uint64_t readings_start, std::uint64_t entry_count)
+  IndexedZhPayload(FstMap fst_map, ZhPayloadBytes bytes, std::uint64_t readings_start, std::uint64_t entry_count)
       : fst_map_(std::move(fst_map)),
         bytes_(std::move(bytes)),
         readings_start_(readings_start),

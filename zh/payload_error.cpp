@@ -166,9 +166,7 @@ Error Error::unsupported_pinyin_view(std::string pinyin_view) {
   return make(Kind::UnsupportedPinyinView, std::move(pinyin_view));
 }
 Error Error::empty_surface(std::uint64_t entry_index) { return make(Kind::EmptySurface, {}, entry_index); }
-Error Error::duplicate_surface(std::string_view surface) {
-  return make(Kind::DuplicateSurface, std::string(surface));
-}
+Error Error::duplicate_surface(std::string_view surface) { return make(Kind::DuplicateSurface, std::string(surface)); }
 Error Error::empty_readings(std::string_view surface) { return make(Kind::EmptyReadings, std::string(surface)); }
 Error Error::empty_reading(std::string_view surface, std::uint64_t reading_index) {
   return make(Kind::EmptyReading, std::string(surface), reading_index);

@@ -58,8 +58,7 @@ struct ZhArtifactPayloadError {
   static ZhArtifactPayloadError limit_exceeded(std::string_view field, std::uint64_t len, std::uint64_t max);
   static ZhArtifactPayloadError truncated_indexed(std::string_view field);
   static ZhArtifactPayloadError invalid_indexed_fst(std::string message);
-  static ZhArtifactPayloadError indexed_entry_count_mismatch(std::uint64_t header_entries,
-                                                             std::uint64_t fst_entries);
+  static ZhArtifactPayloadError indexed_entry_count_mismatch(std::uint64_t header_entries, std::uint64_t fst_entries);
   static ZhArtifactPayloadError invalid_indexed_offset(std::uint64_t offset);
   static ZhArtifactPayloadError invalid_indexed_utf8(std::string_view field, const Utf8Error& source);
   static ZhArtifactPayloadError unsupported_schema_version(std::uint32_t version);

@@ -26,8 +26,8 @@ class StagedZhEntries {
   std::string_view piece(std::size_t k) const;
 
   std::string text_;
-  std::vector<std::uint64_t> piece_ends_;      // surface, then readings, entry by entry
-  std::vector<std::uint64_t> entry_starts_;   // index of each entry's surface piece
+  std::vector<std::uint64_t> piece_ends_;    // surface, then readings, entry by entry
+  std::vector<std::uint64_t> entry_starts_;  // index of each entry's surface piece
 };
 
 struct StagedZhPayload {

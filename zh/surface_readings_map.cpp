@@ -114,7 +114,8 @@ void SurfaceReadingsMap::readings_at(std::uint32_t position, std::vector<std::st
   out.reserve(e.reading_count);
   const char* p = arena_.data() + e.offset + e.surface_len;
   for (std::uint16_t k = 0; k < e.reading_count; ++k) {
-    const std::size_t len = static_cast<unsigned char>(p[0]) | (static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8);
+    const std::size_t len =
+        static_cast<unsigned char>(p[0]) | (static_cast<std::size_t>(static_cast<unsigned char>(p[1])) << 8);
     out.emplace_back(p + 2, len);
     p += 2 + len;
   }

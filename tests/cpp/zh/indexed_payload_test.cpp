@@ -89,19 +89,22 @@ TEST(IndexedZhPayload, EntryChecksInKeyOrder) {
   std::vector<std::string> many;
   for (int i = 0; i < 257; ++i) many.push_back("a" + std::to_string(i));
   const std::pair<std::vector<PayloadEntry>, const char*> cases[] = {
-      {{{"\xff", {"a"}}}, "invalid UTF-8 in zh indexed artifact surface: invalid utf-8 sequence of 1 bytes from index 0"},
+      {{{"\xff", {"a"}}},
+       "invalid UTF-8 in zh indexed artifact surface: invalid utf-8 sequence of 1 bytes from index 0"},
       {{{"", {"a"}}}, "zh artifact payload entry 0 has an empty surface"},
       {{{std::string(16385, 'x'), {"a"}}}, "zh artifact surface_bytes length/count 16385 exceeds limit 16384"},
       {{{"x", many}}, "zh artifact reading_count length/count 257 exceeds limit 256"},
       {{{"x", {"a", long_reading}}}, "zh artifact reading_bytes length/count 16385 exceeds limit 16384"},
-      {{{"x", {"", "a\xe4\xbd"}}}, "invalid UTF-8 in zh indexed artifact reading: incomplete utf-8 byte sequence from index 1"},
+      {{{"x", {"", "a\xe4\xbd"}}},
+       "invalid UTF-8 in zh indexed artifact reading: incomplete utf-8 byte sequence from index 1"},
       {{{"x", {}}}, "zh artifact payload surface \"x\" has no readings"},
       {{{"x", {"a", ""}}}, "zh artifact payload surface \"x\" has an empty reading at index 1"},
       {{{"x", {"a", "A", "a"}}}, "zh artifact payload surface \"x\" has non-normalized reading \"A\"; expected \"a\""},
       {{{"x", {"a", "b", "a"}}}, "zh artifact payload surface \"x\" has duplicate reading \"a\""},
       // Keys are checked in ascending order, not in the order they were given.
       {{{"b", {""}}, {"a", {}}}, "zh artifact payload surface \"a\" has no readings"},
-      {{{"b\xff", {"a"}}, {"a", {"A"}}}, "zh artifact payload surface \"a\" has non-normalized reading \"A\"; expected \"a\""},
+      {{{"b\xff", {"a"}}, {"a", {"A"}}},
+       "zh artifact payload surface \"a\" has non-normalized reading \"A\"; expected \"a\""},
       {{{std::string(16384, 'x'), many}}, "zh artifact reading_count length/count 257 exceeds limit 256"},
   };
   for (const auto& [entries, text] : cases) EXPECT_EQ(load_error(indexed(entries)), text);
@@ -135,7 +138,8 @@ TEST(IndexedZhPayload, ReadU64) {
   const Bytes b = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   EXPECT_EQ(*read_u64_le_bytes(b, 1, "x"), 0x0908070605040302ULL);
   EXPECT_EQ(display(read_u64_le_bytes(b, 2, "fst_len").error()), "truncated zh indexed artifact while reading fst_len");
-  EXPECT_EQ(display(read_u64_le_bytes(b, ~std::uint64_t{0}, "x").error()), "truncated zh indexed artifact while reading x");
+  EXPECT_EQ(display(read_u64_le_bytes(b, ~std::uint64_t{0}, "x").error()),
+            "truncated zh indexed artifact while reading x");
 }
 
 // Entries of every shape the transducer has: shared prefixes, a key that is a prefix of
@@ -143,7 +147,7 @@ TEST(IndexedZhPayload, ReadU64) {
 std::vector<PayloadEntry> varied_entries() {
   std::vector<PayloadEntry> entries = {
       {"你好", {"ni3hao3", "ni2hao3"}}, {"你", {"ni3"}}, {"好", {"hao3", "hao4"}}, {"𠀀", {"a1"}}, {"a", {"a"}},
-      {"ab", {"ab1", "ab2"}},          {"abc", {"a"}}};
+      {"ab", {"ab1", "ab2"}},           {"abc", {"a"}}};
   for (char c = '0'; c < '0' + 40; ++c) entries.push_back({std::string("z") + c, {"z" + std::to_string(c)}});
   return entries;
 }

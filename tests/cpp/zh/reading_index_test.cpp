@@ -50,7 +50,8 @@ TEST(CedictReadingIndex, RecordChecksInOrder) {
       {payload_of({{"好", {}}}), "zh artifact payload surface \"好\" has no readings"},
       {payload_of({{"好", {"hao3", std::string(16385, 'a'), ""}}}),
        "zh artifact reading_bytes length/count 16385 exceeds limit 16384"},
-      {payload_of({{"好", {"hao3", "", "Hao3"}}}), "zh artifact payload surface \"好\" has an empty reading at index 1"},
+      {payload_of({{"好", {"hao3", "", "Hao3"}}}),
+       "zh artifact payload surface \"好\" has an empty reading at index 1"},
       {payload_of({{"好", {"hao3", "Hao3", "hao3"}}}),
        "zh artifact payload surface \"好\" has non-normalized reading \"Hao3\"; expected \"hao3\""},
       {payload_of({{"好", {"hao3", "hao4", "hao3", "Hao3"}}}),
@@ -96,8 +97,12 @@ TEST(CedictReadingIndex, LookupMatchesWholeSurfaceBytes) {
       CedictReadingIndex::from_artifact_payload(payload_of({{"你好", {"ni3hao3", "ni2hao3"}}, {"Ａ", {"a1"}}}));
   ASSERT_TRUE(index);
   const std::pair<const char*, std::vector<std::string>> cases[] = {
-      {"你好", {"ni3hao3", "ni2hao3"}}, {"Ａ", {"a1"}},    {"A", {"<none>"}},
-      {"ａ", {"<none>"}},               {"你", {"<none>"}}, {"", {"<none>"}},
+      {"你好", {"ni3hao3", "ni2hao3"}},
+      {"Ａ", {"a1"}},
+      {"A", {"<none>"}},
+      {"ａ", {"<none>"}},
+      {"你", {"<none>"}},
+      {"", {"<none>"}},
   };
   for (const auto& [surface, readings] : cases) EXPECT_EQ(owned(*index->try_readings(surface)), readings) << surface;
   EXPECT_EQ(index->entry_count(), 2U);
