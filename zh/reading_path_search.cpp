@@ -142,16 +142,16 @@ class Search {
     for (const Candidate& c : candidates_) {
       const std::size_t take = std::min<std::uint64_t>(c.reading_count, options_.max_readings_per_segment.value_or(c.reading_count));
       for (std::size_t r = c.first_reading; r < c.first_reading + take; ++r) {
-        if (!add_all(make_key_head(readings_[r]), paths_[c.end])) return;
+        if (!add_all(keys_.add_head(make_key_head(readings_[r])), paths_[c.end])) return;
       }
     }
     if (!typed_) return;
     const std::size_t e = typed_->run_end(i);
-    if (e != kNoRun && !paths_[e].empty()) add_all(typed_->head(i), paths_[e]);
+    if (e != kNoRun && !paths_[e].empty()) add_all(keys_.add_head(typed_->head(i)), paths_[e]);
   }
 
   // False once the group is full.
-  bool add_all(const KeyHead& head, ReadingKeyStore::Range suffixes) {
+  bool add_all(std::size_t head, ReadingKeyStore::Range suffixes) {
     for (std::size_t p = suffixes.begin; p < suffixes.end; ++p) {
       keys_.add(head, p);
       if (keys_.group_size() == options_.max_paths) return false;
