@@ -19,11 +19,11 @@ constexpr int kTexts = 256;
 constexpr int kTextChars = 10;
 
 std::string syllable(std::mt19937& rng) {
-  static const char* const initials[] = {"b", "p", "m", "f", "d", "t", "n", "l", "g", "k", "h", "j", "q", "x", "zh", "ch",
-                                         "sh", "r", "z", "c", "s", "y", "w", ""};
-  static const char* const finals[] = {"a", "o", "e", "i", "u", "v", "ai", "ei", "ao", "ou", "an", "en", "ang", "eng",
-                                       "ong", "ia", "ie", "iao", "iu", "ian", "in", "iang", "ing", "ua", "uo", "uai",
-                                       "ui", "uan", "un", "uang"};
+  static const char* const initials[] = {"b", "p", "m",  "f",  "d",  "t", "n", "l", "g", "k", "h", "j",
+                                         "q", "x", "zh", "ch", "sh", "r", "z", "c", "s", "y", "w", ""};
+  static const char* const finals[] = {"a",  "o",    "e",   "i",   "u",   "v",   "ai", "ei",  "ao", "ou",
+                                       "an", "en",   "ang", "eng", "ong", "ia",  "ie", "iao", "iu", "ian",
+                                       "in", "iang", "ing", "ua",  "uo",  "uai", "ui", "uan", "un", "uang"};
   std::string s = initials[rng() % std::size(initials)];
   s += finals[rng() % std::size(finals)];
   s += static_cast<char>('1' + rng() % 5);

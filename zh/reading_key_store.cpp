@@ -196,15 +196,10 @@ int ReadingKeyStore::compare(const Entry& a, const Entry& b) const {
 }
 
 std::string ReadingKeyStore::key(std::size_t e) const {
-  std::size_t length = 0;
-  for (std::size_t k = e; k != kNone; k = entries_[k].tail) {
-    const Head& h = heads_[entries_[k].head];
-    length += h.colon_first + h.text.size();
-  }
+  // One walk only: on long texts each step of the chain is a cache miss.
   std::string out;
-  out.reserve(length);
-  for (std::size_t k = e; k != kNone; k = entries_[k].tail) {
-    const Head& h = heads_[entries_[k].head];
+  for (; e != kNone; e = entries_[e].tail) {
+    const Head& h = heads_[entries_[e].head];
     if (h.colon_first) out.push_back(':');
     out.append(h.text);
   }

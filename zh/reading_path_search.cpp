@@ -133,14 +133,16 @@ class Search {
           break;
       }
     }
-    if (options_.longest_match_only && !candidates_.empty()) candidates_.erase(candidates_.begin(), candidates_.end() - 1);
+    if (options_.longest_match_only && !candidates_.empty())
+      candidates_.erase(candidates_.begin(), candidates_.end() - 1);
     return true;
   }
 
   // Fills the open group of position i in generation order until it is full.
   void extend(std::size_t i) {
     for (const Candidate& c : candidates_) {
-      const std::size_t take = std::min<std::uint64_t>(c.reading_count, options_.max_readings_per_segment.value_or(c.reading_count));
+      const std::size_t take =
+          std::min<std::uint64_t>(c.reading_count, options_.max_readings_per_segment.value_or(c.reading_count));
       for (std::size_t r = c.first_reading; r < c.first_reading + take; ++r) {
         if (!add_all(keys_.add_head(make_key_head(readings_[r])), paths_[c.end])) return;
       }

@@ -1,10 +1,11 @@
+#include "zh/reading_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
 #include "zh/pinyin_readings.h"
-#include "zh/reading_paths.h"
 
 namespace vokta {
 namespace {
@@ -143,16 +144,11 @@ TEST(PinyinReadingPaths, ReadingStrings) {
     std::vector<std::string> readings;  // empty: unsupported
   };
   const Case cases[] = {
-      {"Ni3 Hao3", options(), {"ni3hao3"}},
-      {"Ni3 Hao3", options(0, 0), {"ni3hao3"}},
-      {"\u3000 ", options(), {""}},
-      {"\u4f60\u597d", options(), {"ni3hao3", "ni3hao4"}},
-      {"A\u4f60", options(), {"ani3"}},
-      {"\u4f60\u597d", options(0), {}},
-      {"\u4f60\u597d", options(8, 0), {}},
-      {"", options(), {}},
-      {"\u4f60\u00e9", options(), {}},
-      {"\u4f60\u8bf4", options(), {}},
+      {"Ni3 Hao3", options(), {"ni3hao3"}}, {"Ni3 Hao3", options(0, 0), {"ni3hao3"}},
+      {"\u3000 ", options(), {""}},         {"\u4f60\u597d", options(), {"ni3hao3", "ni3hao4"}},
+      {"A\u4f60", options(), {"ani3"}},     {"\u4f60\u597d", options(0), {}},
+      {"\u4f60\u597d", options(8, 0), {}},  {"", options(), {}},
+      {"\u4f60\u00e9", options(), {}},      {"\u4f60\u8bf4", options(), {}},
   };
   for (const auto& c : cases) {
     const auto paths = zh_or_direct_pinyin_paths(c.text, nihao_index(), c.options);
