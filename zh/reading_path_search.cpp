@@ -18,31 +18,16 @@ constexpr std::size_t kNoRun = 0;
 // position stays a ":" of its own.
 class TypedSpans {
  public:
-  explicit TypedSpans(const std::vector<Symbol>& symbols) : run_end_(symbols.size() + 1, kNoRun) {
+  explicit TypedSpans(const std::vector<Symbol>& symbols)
+      : run_end_(symbols.size() + 1, kNoRun), offset_(symbols.size() + 1, 0), colon_first_(symbols.size() + 1, false) {
     const std::size_t n = symbols.size();
-    std::vector<std::size_t> offset(n + 1, 0);
-    std::vector<bool> colon_first(n + 1, false);
     for (std::size_t begin = 0; begin < n;) {
-      if (!is_direct_pinyin_char(symbols[begin])) {
-        ++begin;
-        continue;
-      }
       std::size_t end = begin;
       while (end < n && is_direct_pinyin_char(symbols[end])) ++end;
-      normalize_run(symbols, begin, end, offset, colon_first);
-      begin = end;
+      if (end > begin) normalize_run(symbols, begin, end);
+      begin = std::max(end, begin + 1);
     }
-    heads_.resize(n);
-    for (std::size_t end = n; end > 0;) {
-      if (run_end_[end - 1] == kNoRun) {
-        --end;
-        continue;
-      }
-      SuffixHeadHasher hasher(std::string_view(normal_).substr(0, offset[end]));
-      std::size_t k = end;
-      for (; k > 0 && run_end_[k - 1] == end; --k) heads_[k - 1] = hasher.head(offset[k - 1], colon_first[k - 1]);
-      end = k;
-    }
+    hash_heads();
   }
 
   // The end of the typed run from position i, or kNoRun.
@@ -50,28 +35,43 @@ class TypedSpans {
   const KeyHead& head(std::size_t i) const { return heads_[i]; }
 
  private:
-  void normalize_run(const std::vector<Symbol>& symbols, std::size_t begin, std::size_t end,
-                     std::vector<std::size_t>& offset, std::vector<bool>& colon_first) {
+  // Records where each position's normal form starts in `normal_`.
+  void normalize_run(const std::vector<Symbol>& symbols, std::size_t begin, std::size_t end) {
     const std::size_t run_start = normal_.size();
     std::vector<bool> removed(end - begin, false);
     for (std::size_t k = begin; k < end; ++k) {
       run_end_[k] = end;
-      const std::size_t before = normal_.size();
+      offset_[k] = normal_.size();
       const DirectPinyinStep step = append_direct_pinyin_char(symbols[k], normal_, run_start);
-      offset[k] = before;
-      colon_first[k] = step == DirectPinyinStep::JoinedWithU;
+      colon_first_[k] = step == DirectPinyinStep::JoinedWithU;
       removed[k - begin] = step == DirectPinyinStep::Removed;
     }
-    offset[end] = normal_.size();
-    colon_first[end] = false;
+    offset_[end] = normal_.size();
     // A removed blank reads as whatever follows it.
     for (std::size_t k = end; k-- > begin;) {
-      if (removed[k - begin]) colon_first[k] = colon_first[k + 1];
+      if (removed[k - begin]) colon_first_[k] = colon_first_[k + 1];
+    }
+  }
+
+  // Hashes each run's heads from its end, so that each costs constant time.
+  void hash_heads() {
+    heads_.resize(run_end_.size() - 1);
+    for (std::size_t end = heads_.size(); end > 0;) {
+      if (run_end_[end - 1] == kNoRun) {
+        --end;
+        continue;
+      }
+      SuffixHeadHasher hasher(std::string_view(normal_).substr(0, offset_[end]));
+      std::size_t k = end;
+      for (; k > 0 && run_end_[k - 1] == end; --k) heads_[k - 1] = hasher.head(offset_[k - 1], colon_first_[k - 1]);
+      end = k;
     }
   }
 
   std::string normal_;
   std::vector<std::size_t> run_end_;
+  std::vector<std::size_t> offset_;
+  std::vector<bool> colon_first_;
   std::vector<KeyHead> heads_;
 };
 
