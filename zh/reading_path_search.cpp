@@ -85,13 +85,12 @@ class Search {
  public:
   Search(std::string_view text, const DictionaryOptions& options, bool allow_direct, const SpanReadingsFn& lookup)
       : text_(text), options_(options), lookup_(lookup), symbols_(to_symbols(text)) {
+    // A character starts at every byte that is not a continuation byte.
     boundaries_.reserve(symbols_.size() + 1);
-    std::size_t byte = 0;
-    for (Symbol c : symbols_) {
-      boundaries_.push_back(byte);
-      byte += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    for (std::size_t b = 0; b < text.size(); ++b) {
+      if ((static_cast<unsigned char>(text[b]) & 0xC0) != 0x80) boundaries_.push_back(b);
     }
-    boundaries_.push_back(byte);
+    boundaries_.push_back(text.size());
     paths_.resize(symbols_.size() + 1);
     paths_.back() = keys_.root();
     if (allow_direct) typed_.emplace(symbols_);

@@ -137,6 +137,28 @@ TEST(PinyinReadingPaths, Search) {
   }
 }
 
+// Long texts cost time and memory in proportion to length times the cap: a capped
+// position leaves the keys of the rest of the text shared, and a typed run is read once.
+TEST(PinyinReadingPaths, LongTexts) {
+  std::string hao, expected_first, expected_last;
+  for (int k = 0; k < 1000; ++k) {
+    hao += "\u597d";
+    expected_first += "hao3";
+    expected_last += k < 990 ? "hao3" : "hao4";
+  }
+  const auto capped = reading_paths_with_stats_inner(nihao_index(), hao, options(), false);
+  ASSERT_TRUE(capped);
+  ASSERT_EQ(capped->size(), 1024u);
+  EXPECT_EQ(capped->front().reading, expected_first);
+  EXPECT_EQ(capped->back().reading, expected_last);
+
+  const std::string letters(200000, 'a');
+  const auto typed = reading_paths_with_stats_inner(nihao_index(), letters + "\u4f60", options(), true);
+  ASSERT_TRUE(typed);
+  ASSERT_EQ(typed->size(), 1u);
+  EXPECT_EQ(typed->front().reading, letters + "ni3");
+}
+
 TEST(PinyinReadingPaths, ReadingStrings) {
   struct Case {
     std::string text;
