@@ -195,15 +195,12 @@ int ReadingKeyStore::compare(const Entry& a, const Entry& b) const {
   }
 }
 
-std::string ReadingKeyStore::key(std::size_t e) const {
-  // One walk only: on long texts each step of the chain is a cache miss.
-  std::string out;
+void ReadingKeyStore::append_key(std::size_t e, std::string& out) const {
   for (; e != kNone; e = entries_[e].tail) {
     const Head& h = heads_[entries_[e].head];
     if (h.colon_first) out.push_back(':');
     out.append(h.text);
   }
-  return out;
 }
 
 }  // namespace vokta

@@ -60,8 +60,8 @@ class ReadingKeyStore {
   // Sorts the group by key bytes and closes it.
   Range end_group();
 
-  // The key of entry `e`.
-  std::string key(std::size_t e) const;
+  // Appends the key of entry `e`.
+  void append_key(std::size_t e, std::string& out) const;
 
  private:
   static constexpr std::size_t kNone = SIZE_MAX;

@@ -107,9 +107,22 @@ class Search {
   }
 
   std::vector<std::string> keys() const {
+    // Spelled into one buffer first, so that each key walks its chain once and is
+    // then allocated at its size.
+    std::string spelled;
+    std::vector<std::size_t> ends;
+    ends.reserve(paths_[0].size());
+    for (std::size_t e = paths_[0].begin; e < paths_[0].end; ++e) {
+      keys_.append_key(e, spelled);
+      ends.push_back(spelled.size());
+    }
     std::vector<std::string> out;
-    out.reserve(paths_[0].size());
-    for (std::size_t e = paths_[0].begin; e < paths_[0].end; ++e) out.push_back(keys_.key(e));
+    out.reserve(ends.size());
+    std::size_t begin = 0;
+    for (std::size_t end : ends) {
+      out.emplace_back(spelled, begin, end - begin);
+      begin = end;
+    }
     return out;
   }
 
