@@ -93,14 +93,12 @@ class ReadingKeyStore::Cursor {
   std::size_t next_ = kNone;
 };
 
-ReadingKeyStore::ReadingKeyStore() {
+ReadingKeyStore::ReadingKeyStore() : slots_(16, 0) {
   heads_.push_back(Head{});
   entries_.push_back(Entry{});
 }
 
-void ReadingKeyStore::begin_group(std::size_t max_keys) {
-  const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(2 * max_keys, 2));
-  if (slots_.size() < wanted) slots_.assign(wanted, 0);
+void ReadingKeyStore::begin_group() {
   group_begin_ = entries_.size();
   ++groups_;
 }
@@ -125,7 +123,23 @@ bool ReadingKeyStore::add(std::size_t head, std::size_t tail) {
   }
   slots_[s] = static_cast<std::uint32_t>(group_size());
   used_slots_.push_back(s);
+  if (2 * used_slots_.size() > slots_.size()) grow_slots();
   return true;
+}
+
+// Keeps the table at most half full; the keys of the open group are distinct, so they
+// go back in without comparisons.
+void ReadingKeyStore::grow_slots() {
+  for (std::size_t s : used_slots_) slots_[s] = 0;
+  slots_.resize(2 * slots_.size());
+  used_slots_.clear();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t k = group_begin_; k < entries_.size(); ++k) {
+    std::size_t s = slot_of(entries_[k].hash);
+    while (slots_[s] != 0) s = (s + 1) & mask;
+    slots_[s] = static_cast<std::uint32_t>(k - group_begin_ + 1);
+    used_slots_.push_back(s);
+  }
 }
 
 ReadingKeyStore::Range ReadingKeyStore::end_group() {

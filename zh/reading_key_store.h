@@ -49,8 +49,8 @@ class ReadingKeyStore {
   ReadingKeyStore();
   Range root() const { return {0, 1}; }
 
-  // Groups are built one at a time and hold distinct keys only, at most `max_keys`.
-  void begin_group(std::size_t max_keys);
+  // Groups are built one at a time and hold distinct keys only.
+  void begin_group();
   // Registers a head for the open group; its texts must outlive the store.
   std::size_t add_head(const KeyHead& head);
   // Adds head + key(tail) unless the open group holds that key already; `head` comes from
@@ -84,13 +84,15 @@ class ReadingKeyStore {
   int compare(const Entry& a, const Entry& b) const;
   std::size_t group_of(std::size_t e) const { return heads_[entries_[e].head].group; }
   std::size_t slot_of(std::uint64_t hash) const;
+  void grow_slots();
   void sort_group();
 
   std::vector<Head> heads_;
   std::vector<Entry> entries_;
   std::size_t group_begin_ = 0;
   std::size_t groups_ = 0;
-  // Open addressing over the open group: local entry index + 1, 0 for a free slot.
+  // Open addressing over the open group: local entry index + 1, 0 for a free slot. The
+  // path cap keeps groups far below 2^32 keys.
   std::vector<std::uint32_t> slots_;
   std::vector<std::size_t> used_slots_;
   // Scratch of the group sort.

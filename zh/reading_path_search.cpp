@@ -84,22 +84,21 @@ struct Candidate {
 class Search {
  public:
   Search(std::string_view text, const DictionaryOptions& options, bool allow_direct, const SpanReadingsFn& lookup)
-      : text_(text), options_(options), lookup_(lookup), symbols_(to_symbols(text)) {
+      : text_(text), options_(options), lookup_(lookup) {
     // A character starts at every byte that is not a continuation byte.
-    boundaries_.reserve(symbols_.size() + 1);
     for (std::size_t b = 0; b < text.size(); ++b) {
       if ((static_cast<unsigned char>(text[b]) & 0xC0) != 0x80) boundaries_.push_back(b);
     }
     boundaries_.push_back(text.size());
-    paths_.resize(symbols_.size() + 1);
+    paths_.resize(boundaries_.size());
     paths_.back() = keys_.root();
-    if (allow_direct) typed_.emplace(symbols_);
+    if (allow_direct) typed_.emplace(to_symbols(text));
   }
 
   bool run() {
-    for (std::size_t i = symbols_.size(); i-- > 0;) {
+    for (std::size_t i = chars(); i-- > 0;) {
       if (!collect_candidates(i)) return false;
-      keys_.begin_group(options_.max_paths);
+      keys_.begin_group();
       extend(i);
       paths_[i] = keys_.end_group();
     }
@@ -130,7 +129,7 @@ class Search {
   bool collect_candidates(std::size_t i) {
     candidates_.clear();
     readings_.clear();
-    const std::size_t n = symbols_.size();
+    const std::size_t n = chars();
     const std::size_t last = options_.max_span_chars >= n - i ? n : i + options_.max_span_chars;
     for (std::size_t j = i + 1; j <= last; ++j) {
       if (paths_[j].empty()) continue;
@@ -145,10 +144,13 @@ class Search {
           break;
       }
     }
-    if (options_.longest_match_only && !candidates_.empty())
+    if (options_.longest_match_only && !candidates_.empty()) {
       candidates_.erase(candidates_.begin(), candidates_.end() - 1);
+    }
     return true;
   }
+
+  std::size_t chars() const { return boundaries_.size() - 1; }
 
   // Fills the open group of position i in generation order until it is full.
   void extend(std::size_t i) {
@@ -176,7 +178,6 @@ class Search {
   std::string_view text_;
   const DictionaryOptions& options_;
   const SpanReadingsFn& lookup_;
-  std::vector<Symbol> symbols_;
   std::vector<std::size_t> boundaries_;
   std::optional<TypedSpans> typed_;
   ReadingKeyStore keys_;
