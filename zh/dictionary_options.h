@@ -13,6 +13,8 @@ struct DictionaryOptions {
   std::uint64_t max_paths = 0;                            // most distinct readings kept per text position
   bool longest_match_only = false;                        // only the longest dictionary span at each position
   std::optional<std::uint64_t> max_readings_per_segment;  // all readings when absent
+
+  friend bool operator==(const DictionaryOptions&, const DictionaryOptions&) = default;
 };
 
 inline constexpr std::uint64_t kMaxSpanCharsLimit = 256;
