@@ -236,7 +236,8 @@ bool FstMap::check_reachable() const {
       const std::uint64_t t = n->target(i);
       alive = t == 0 || live.test(t);
     }
-    if (!alive) return false;
+    // A root without transitions is the map without keys.
+    if (!alive && !(a == root_ && n->count == 0)) return false;
     live.set(a);
   }
   return true;

@@ -1,0 +1,42 @@
+#include "zh/readings_check.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+
+#include "zh/payload_limits.h"
+#include "zh/pinyin.h"
+
+namespace vokta {
+
+using Error = ZhArtifactPayloadError;
+
+std::size_t ReadingsCheck::first_repeat(std::span<const std::string_view> readings) {
+  // Sorting by (text, position) puts each repeat right after an earlier equal reading;
+  // this stays O(n log n) where pairwise comparison would not.
+  order_.resize(readings.size());
+  std::iota(order_.begin(), order_.end(), 0U);
+  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return readings[a] != readings[b] ? readings[a] < readings[b] : a < b;
+  });
+  std::size_t first = readings.size();
+  for (std::size_t k = 1; k < order_.size(); ++k) {
+    if (readings[order_[k]] == readings[order_[k - 1]]) first = std::min<std::size_t>(first, order_[k]);
+  }
+  return first;
+}
+
+Result<Unit, Error> ReadingsCheck::check(std::string_view surface, std::span<const std::string_view> readings) {
+  const std::size_t repeat = first_repeat(readings);
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const std::string_view r = readings[i];
+    if (r.size() > kZhMaxReadingBytes) return Err{Error::limit_exceeded("reading_bytes", r.size(), kZhMaxReadingBytes)};
+    if (r.empty()) return Err{Error::empty_reading(surface, i)};
+    std::string normalized = normalize_artifact_reading(r, tone_digits_);
+    if (normalized != r) return Err{Error::reading_not_normalized(surface, r, std::move(normalized))};
+    if (i == repeat) return Err{Error::duplicate_reading(surface, r)};
+  }
+  return Unit{};
+}
+
+}  // namespace vokta
