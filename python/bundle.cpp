@@ -10,6 +10,7 @@
 #include "core/utf8.h"
 #include "python/dictionary_options.h"
 #include "zh/io_error.h"
+#include "zh/payload_file.h"
 
 namespace vokta::py {
 
@@ -125,7 +126,7 @@ Outcome<Unit> check_file_digest(const fs::path& payload_path, const ZhArtifactPa
   if (*algorithm != "sha256-file-v1") {
     return Err{value_error("unsupported zh payload file digest algorithm " + debug_str(*algorithm))};
   }
-  auto digest = artifact_file_digest_path(payload_path.string());
+  auto digest = artifact_file_digest_path(payload_path);
   if (!digest) return Err{value_error(display(digest.error()))};
   if (*digest != *expected) {
     return Err{value_error("payload file digest mismatch: metadata has " + *expected + ", recomputed " + *digest)};

@@ -1,5 +1,7 @@
 #include "python/dictionary_options.h"
 
+#include "zh/payload_error.h"
+
 namespace vokta::py {
 
 OptionOverrides option_overrides(const Args& args, std::size_t first) {
@@ -16,9 +18,11 @@ DictionaryOptions merge_options(const DictionaryOptions& defaults, const OptionO
 }
 
 Outcome<DictionaryOptions> checked_zh_options(const DictionaryOptions& options) {
-  // The reading search checks the same limits with the same text; asking it keeps one copy of them.
-  auto checked = validate_pinyin_options(options);
-  if (!checked) return Err{value_error(display(checked.error()))};
+  // The reading search refuses the same options with the same text.
+  if (const auto exceeded = first_exceeded_option_limit(options)) {
+    return Err{value_error(
+        display(ZhArtifactPayloadError::limit_exceeded(exceeded->option, exceeded->value, exceeded->limit)))};
+  }
   return options;
 }
 

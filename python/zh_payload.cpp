@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/debug_str.h"
+#include "zh/payload_file.h"
 
 namespace vokta::py {
 
