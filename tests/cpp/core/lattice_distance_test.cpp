@@ -111,28 +111,45 @@ TEST(LatticeDistance, MultiPathLatticesEqualBestPathPair) {
     }
     return paths;
   };
-  for (int round = 0; round < 200; ++round) {
-    const Lattice l = *Lattice::try_from_symbol_paths(random_paths());
-    const Lattice r = *Lattice::try_from_symbol_paths(random_paths());
-    expect_all_forms(ws, l, r, {reference_lattice_distance(l, r, false), reference_lattice_distance(l, r, true)},
-                     "round " + std::to_string(round));
+  int swapped = 0;
+  for (int round = 0; round < 1000; ++round) {
+    const std::vector<Seq> left = random_paths();
+    std::vector<Seq> right = random_paths();
+    // Often one right path is a left one with two neighbours swapped.
+    if (const Seq& near = left[rng() % left.size()]; near.size() >= 2 && rng() % 2) {
+      right[0] = near;
+      const std::size_t at = rng() % (near.size() - 1);
+      std::swap(right[0][at], right[0][at + 1]);
+    }
+    const Lattice l = *Lattice::try_from_symbol_paths(left);
+    const Lattice r = *Lattice::try_from_symbol_paths(right);
+    const Distances expected{reference_lattice_distance(l, r, false), reference_lattice_distance(l, r, true)};
+    swapped += expected.damerau < expected.levenshtein;
+    expect_all_forms(ws, l, r, expected, "round " + std::to_string(round));
   }
+  EXPECT_GT(swapped, 100);  // cases where a swap pays off
 }
 
 // Random DAGs with arbitrary endpoints, unreachable ends and parallel arcs included.
+// Near-chains of short hops over three symbols, so that swaps often pay off.
 Lattice random_dag(std::mt19937& rng) {
-  const std::uint64_t n = std::uniform_int_distribution<std::uint64_t>(1, 7)(rng);
-  std::uint64_t start = std::uniform_int_distribution<std::uint64_t>(0, n - 1)(rng);
-  std::uint64_t end = std::uniform_int_distribution<std::uint64_t>(0, n - 1)(rng);
-  if (start > end) std::swap(start, end);
+  const std::uint64_t n = std::uniform_int_distribution<std::uint64_t>(1, 8)(rng);
+  std::uint64_t start = std::uniform_int_distribution<std::uint64_t>(0, n / 3)(rng);
+  std::uint64_t end = std::uniform_int_distribution<std::uint64_t>(start, n - 1)(rng);
   std::vector<Arc> arcs;
-  const int arc_count = n > 1 ? std::uniform_int_distribution<int>(0, 12)(rng) : 0;
+  const auto symbol = [&] { return kAlphabet[rng() % 3 + 1]; };
+  if (rng() % 4 != 0) {  // mostly a spine from start to end, so that the end is reached
+    for (std::uint64_t at = start; at < end;) {
+      const std::uint64_t to = std::min(at + 1 + rng() % 2, end);
+      arcs.push_back({at, to, symbol()});
+      at = to;
+    }
+  }
+  const int arc_count = n > 1 ? std::uniform_int_distribution<int>(0, static_cast<int>(n / 2))(rng) : 0;
   for (int a = 0; a < arc_count; ++a) {
-    std::uint64_t src = std::uniform_int_distribution<std::uint64_t>(0, n - 1)(rng);
-    std::uint64_t dst = std::uniform_int_distribution<std::uint64_t>(0, n - 1)(rng);
-    if (src == dst) continue;
-    if (src > dst) std::swap(src, dst);
-    arcs.push_back({src, dst, kAlphabet[std::uniform_int_distribution<int>(0, 3)(rng)]});
+    const std::uint64_t src = std::uniform_int_distribution<std::uint64_t>(0, n - 2)(rng);
+    const std::uint64_t hop = std::uniform_int_distribution<std::uint64_t>(1, 2)(rng);
+    arcs.push_back({src, std::min(src + hop, n - 1), symbol()});
   }
   return *Lattice::from_edges(n, start, end, std::move(arcs));
 }
@@ -140,12 +157,16 @@ Lattice random_dag(std::mt19937& rng) {
 TEST(LatticeDistance, RandomDagsEqualBestPathPair) {
   std::mt19937 rng(3);
   DistanceWorkspace ws;
-  for (int round = 0; round < 600; ++round) {
+  int unreached = 0, reached = 0;
+  for (int round = 0; round < 3000; ++round) {
     const Lattice l = random_dag(rng);
     const Lattice r = random_dag(rng);
-    expect_all_forms(ws, l, r, {reference_lattice_distance(l, r, false), reference_lattice_distance(l, r, true)},
-                     "round " + std::to_string(round));
+    const Distances expected{reference_lattice_distance(l, r, false), reference_lattice_distance(l, r, true)};
+    (expected.levenshtein == DISTANCE_INFINITY ? unreached : reached) += 1;
+    expect_all_forms(ws, l, r, expected, "round " + std::to_string(round));
   }
+  EXPECT_GT(unreached, 100);
+  EXPECT_GT(reached, 1000);
 }
 
 TEST(LatticeDistance, Examples) {
