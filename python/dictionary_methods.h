@@ -127,7 +127,7 @@ struct CombinedDistance : PairWithCutoff<Kind::CombinedCutoff> {
 };
 
 inline Outcome<bool> within_answer(Result<bool, DistanceError> answer) {
-  if (!answer) return Err{value_error(display(answer.error()))};
+  if (!answer) return Err{distance_error(answer.error())};
   return *answer;
 }
 

@@ -18,7 +18,7 @@
 #include "python/call_error.h"
 #include "python/score_matrix.h"
 #include "python/symbol_lists.h"
-#include "zh/pinyin_paths.h"
+#include "zh/pinyin_readings.h"
 #include "zh/reading_index.h"
 
 namespace vokta::py {

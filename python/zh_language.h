@@ -15,9 +15,18 @@
 #include "python/dictionary_metrics.h"
 #include "python/dictionary_options.h"
 #include "python/zh_payload.h"
-#include "zh/pinyin_paths.h"
+#include "zh/cn_lattice_error.h"
+#include "zh/pinyin_readings.h"
 
 namespace vokta::py {
+
+// The readings of one span of a partial alignment: a span without readings is skipped
+// (none); any other error ends the alignment.
+inline Outcome<std::optional<PathSet>> optional_zh_paths(Result<std::vector<std::string>, CnLatticeError> paths) {
+  if (paths) return std::optional<PathSet>(std::move(*paths));
+  if (paths.error().kind == CnLatticeErrorKind::UnsupportedDirectPinyinInput) return std::optional<PathSet>();
+  return Err{value_error(display(paths.error()))};
+}
 
 struct PyChineseDictionary {
   PyObject_HEAD
@@ -46,13 +55,9 @@ struct ZhLanguage {
     return std::move(*paths);
   }
 
-  // A span without readings is skipped; any other error ends the alignment.
   static Outcome<std::optional<PathSet>> span_paths(std::string_view text, const Value& v,
                                                     const DictionaryOptions& options) {
-    auto paths = zh_or_direct_pinyin_paths(text, v.index, options);
-    if (paths) return std::optional<PathSet>(std::move(*paths));
-    if (paths.error().kind == CnLatticeErrorKind::UnsupportedDirectPinyinInput) return std::optional<PathSet>();
-    return Err{value_error(display(paths.error()))};
+    return optional_zh_paths(zh_or_direct_pinyin_paths(text, v.index, options));
   }
 
   static Outcome<double> similarity(std::string_view left, std::string_view right, const Value& v,

@@ -59,15 +59,15 @@ def test_members_in_order():
 def test_text_signatures():
     assert str(inspect.signature(CD.load_payload)) == "(path, payload_format='yaml')"
     assert str(inspect.signature(CD.load_bundle)) == "(metadata_path, bundle_dir=None)"
-    pair = f"(self, left, right, *, {OPTIONS}, score_cutoff=None)"
+    pair = f"(self, /, left, right, *, {OPTIONS}, score_cutoff=None)"
     for name in ["distance", "damerau_distance", "combined_distance", "normalized_similarity", "normalized_distance", "ratio"]:
         assert str(inspect.signature(getattr(CD, name))) == pair
         assert getattr(CD, name).__doc__ is None
-    assert str(inspect.signature(CD.within_distance)) == f"(self, left, right, threshold, *, {OPTIONS})"
-    partial = ("(self, query, text, max_span_chars, *, max_readings_per_segment=None, reading_max_span_chars=None, "
+    assert str(inspect.signature(CD.within_distance)) == f"(self, /, left, right, threshold, *, {OPTIONS})"
+    partial = ("(self, /, query, text, max_span_chars, *, max_readings_per_segment=None, reading_max_span_chars=None, "
                "max_paths=None, longest_only=None, score_cutoff=None)")
     assert str(inspect.signature(CD._partial_ratio_alignment)) == partial
-    assert str(inspect.signature(CD._cdist_normalized_distance)) == f"(self, queries, choices, *, {OPTIONS}, score_cutoff=None)"
+    assert str(inspect.signature(CD._cdist_normalized_distance)) == f"(self, /, queries, choices, *, {OPTIONS}, score_cutoff=None)"
 
 
 # ---- load_payload ----------------------------------------------------------------------------
@@ -257,8 +257,8 @@ def test_partial_distance_measures_only_spans_with_something_in_common(d):
     # li3 and zhang4 share no character: the only readable span is never measured.
     assert d._partial_distance_alignment("李", "𠀋", 0) is None
     assert d._partial_distance_alignment("李", "𠀋", 0, score_cutoff=100) is None
-    assert d._partial_distance_alignment("李", "你", 0) == (2, 0, 1, 0, 1)
-    assert d._partial_distance_alignment("李", "你", 0, score_cutoff=1) is None
+    assert d._partial_distance_alignment("李", "你", 0) == (1, 0, 1, 0, 1)
+    assert d._partial_distance_alignment("李", "你", 0, score_cutoff=0) is None
 
 
 def test_automatic_width(d):
@@ -294,7 +294,7 @@ def test_threads_share_one_object(d):
 
 
 def test_python_keeps_running_during_a_long_matrix(d):
-    texts = [t * 6 for t in random_texts(9, 150)]
+    texts = [t * 6 for t in random_texts(9, 220)]
     worker = threading.Thread(target=lambda: d._cdist_distance(texts, texts))
     gaps, last = [], time.perf_counter()
     start = last

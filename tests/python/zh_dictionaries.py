@@ -51,7 +51,8 @@ def write_bundle(root, entries=ENTRIES, view="tone3", digest=True, edit=None, pa
         write_indexed_payload(payload, entries, view)
     with open(os.path.join(root, "LICENSE"), "w") as f:
         f.write("test data\n")
-    record = sample.metadata(entries, name, payload_format, sample.canonical_checksum(view, entries),
+    canonical_view = "tone3" if view == "tone3" else "no-tone"
+    record = sample.metadata(entries, name, payload_format, sample.canonical_checksum(canonical_view, entries),
                              sample.file_digest(payload) if digest else None, view=view, name="zh-test")
     if edit:
         edit(record)
