@@ -22,12 +22,10 @@ class BitParallelDistance {
   std::optional<std::uint64_t> damerau(std::span<const Symbol> pattern, std::span<const Symbol> text,
                                        std::uint64_t k);
 
-  // Per-block column state of the multi-word kernel: vertical +1 and -1 deltas, the
-  // diagonal-zero bits and match mask of the previous column (for swaps), and the value
-  // in the block's last row.
+  // A block's column state: vertical +1 and -1 deltas, and for swaps the diagonal-zero
+  // bits and the match mask of the previous column.
   struct Block {
     std::uint64_t vp, vn, d0, match;
-    std::uint64_t bottom;
   };
 
  private:

@@ -8,25 +8,26 @@ std::uint64_t PatternMatchVector::lookup(std::size_t block, Symbol c) const {
   const Symbol* keys = keys_.data() + block * kSlots;
   for (std::size_t s = home(c);; s = (s + 1) % kSlots) {
     if (keys[s] == c) return masks_[block * kSlots + s];
-    if (keys[s] == kEmpty) return 0;  // at most 64 keys in 128 slots: an empty slot exists
+    if (keys[s] == kEmpty) return 0;
   }
 }
 
 void PatternMatchVector::build(std::span<const Symbol> pattern) {
   pattern_ = pattern;
   blocks_ = (pattern.size() + 63) / 64;
-  if (direct_.size() < kDirect * blocks_) direct_.resize(kDirect * blocks_);  // new cells are zero
-  wide_ = std::any_of(pattern.begin(), pattern.end(), [](Symbol c) { return c >= kDirect; });
-  if (wide_ && keys_.size() < kSlots * blocks_) {
+  if (blocks_ > 1 && direct_.size() < kDirect * blocks_) direct_.resize(kDirect * blocks_);  // new cells are zero
+  any_wide_ = std::any_of(pattern.begin(), pattern.end(), is_wide);
+  if (any_wide_ && keys_.size() < kSlots * blocks_) {
     keys_.resize(kSlots * blocks_, kEmpty);
     masks_.resize(kSlots * blocks_);
   }
+  std::uint64_t* direct = direct_base();
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     const Symbol c = pattern[i];
     const std::size_t block = i / 64;
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-    if (c < kDirect) {
-      direct_[c * blocks_ + block] |= bit;
+    if (!is_wide(c)) {
+      direct[c * blocks_ + block] |= bit;
       continue;
     }
     Symbol* keys = keys_.data() + block * kSlots;
@@ -38,18 +39,19 @@ void PatternMatchVector::build(std::span<const Symbol> pattern) {
 }
 
 void PatternMatchVector::clear() {
+  std::uint64_t* direct = direct_base();
   for (std::size_t i = 0; i < pattern_.size(); ++i) {
-    if (pattern_[i] < kDirect) direct_[pattern_[i] * blocks_ + i / 64] = 0;
+    if (!is_wide(pattern_[i])) direct[pattern_[i] * blocks_ + i / 64] = 0;
   }
-  for (std::size_t block = 0; wide_ && block < blocks_; ++block) {
-    const auto first = pattern_.begin() + static_cast<std::ptrdiff_t>(block * 64);
-    const auto last = first + static_cast<std::ptrdiff_t>(std::min<std::size_t>(64, pattern_.size() - block * 64));
-    if (std::none_of(first, last, [](Symbol c) { return c >= kDirect; })) continue;
+  // A map is swept whole, and only in blocks that hold a wide symbol.
+  for (std::size_t block = 0; any_wide_ && block < blocks_; ++block) {
+    const auto symbols = pattern_.subspan(block * 64, std::min<std::size_t>(64, pattern_.size() - block * 64));
+    if (std::none_of(symbols.begin(), symbols.end(), is_wide)) continue;
     std::fill_n(keys_.begin() + static_cast<std::ptrdiff_t>(block * kSlots), kSlots, kEmpty);
     std::fill_n(masks_.begin() + static_cast<std::ptrdiff_t>(block * kSlots), kSlots, 0);
   }
   pattern_ = {};
-  wide_ = false;
+  any_wide_ = false;
 }
 
 }  // namespace vokta

@@ -1,8 +1,9 @@
 // Where each symbol occurs in a pattern, as 64-bit masks per block of 64 positions: bit i
 // of block b is set when pattern[64 * b + i] is that symbol. The bit-parallel distance
-// kernels ask for one mask per text symbol and block.
+// kernels ask for the masks of one text symbol at a time.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,29 +16,39 @@ namespace vokta {
 class PatternMatchVector {
  public:
   // Fills the masks of `pattern`, which must stay alive until clear(). Allocates only when
-  // this pattern needs more blocks than any before it.
+  // the pattern needs more blocks than any before it.
   void build(std::span<const Symbol> pattern);
   // Zeroes exactly what build() set, so the next build starts from zeros without
-  // touching the whole table.
+  // sweeping the whole table.
   void clear();
+
   std::size_t block_count() const { return blocks_; }
+  // The masks of all blocks for an ASCII symbol, else nothing (ask wide()).
+  const std::uint64_t* direct(Symbol c) const { return is_wide(c) ? nullptr : direct_base() + c * blocks_; }
+  // The mask of block `block` for a symbol that is not ASCII.
+  std::uint64_t wide(std::size_t block, Symbol c) const { return any_wide_ ? lookup(block, c) : 0; }
   std::uint64_t get(std::size_t block, Symbol c) const {
-    return c < kDirect ? direct_[c * blocks_ + block] : wide_ ? lookup(block, c) : 0;
+    return is_wide(c) ? wide(block, c) : direct_base()[c * blocks_ + block];
   }
 
  private:
-  // Symbols below kDirect index a flat table; the rest go to one small open-addressing
-  // map per block, with twice as many slots as a block has positions so probes stay short.
-  static constexpr Symbol kDirect = 256;
+  // Other symbols go to one small open-addressing map per block, with twice as many
+  // slots as a block has positions so probes stay short and always meet an empty slot.
+  static constexpr Symbol kDirect = 128;
   static constexpr std::size_t kSlots = 128;
   static constexpr Symbol kEmpty = 0;  // never a key: keys are at least kDirect
 
+  static bool is_wide(Symbol c) { return c >= kDirect; }
   static std::size_t home(Symbol c) { return (c * 0x9E3779B1u) >> 25; }
+  // A one-block pattern uses the inline table, so a fresh workspace need not allocate.
+  const std::uint64_t* direct_base() const { return blocks_ <= 1 ? single_.data() : direct_.data(); }
+  std::uint64_t* direct_base() { return blocks_ <= 1 ? single_.data() : direct_.data(); }
   std::uint64_t lookup(std::size_t block, Symbol c) const;
 
   std::span<const Symbol> pattern_;
   std::size_t blocks_ = 0;
-  bool wide_ = false;
+  bool any_wide_ = false;
+  std::array<std::uint64_t, kDirect> single_{};
   std::vector<std::uint64_t> direct_;  // [symbol * blocks_ + block]
   std::vector<Symbol> keys_;           // [block * kSlots + slot]
   std::vector<std::uint64_t> masks_;
