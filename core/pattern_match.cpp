@@ -33,7 +33,10 @@ void PatternMatchVector::build(std::span<const Symbol> pattern) {
     Symbol* keys = keys_.data() + block * kSlots;
     std::size_t s = home(c);
     while (keys[s] != c && keys[s] != kEmpty) s = (s + 1) % kSlots;
-    keys[s] = c;
+    if (keys[s] == kEmpty) {
+      keys[s] = c;
+      used_.push_back(block * kSlots + s);
+    }
     masks_[block * kSlots + s] |= bit;
   }
 }
@@ -43,13 +46,11 @@ void PatternMatchVector::clear() {
   for (std::size_t i = 0; i < pattern_.size(); ++i) {
     if (!is_wide(pattern_[i])) direct[pattern_[i] * blocks_ + i / 64] = 0;
   }
-  // A map is swept whole, and only in blocks that hold a wide symbol.
-  for (std::size_t block = 0; any_wide_ && block < blocks_; ++block) {
-    const auto symbols = pattern_.subspan(block * 64, std::min<std::size_t>(64, pattern_.size() - block * 64));
-    if (std::none_of(symbols.begin(), symbols.end(), is_wide)) continue;
-    std::fill_n(keys_.begin() + static_cast<std::ptrdiff_t>(block * kSlots), kSlots, kEmpty);
-    std::fill_n(masks_.begin() + static_cast<std::ptrdiff_t>(block * kSlots), kSlots, 0);
+  for (const std::size_t slot : used_) {
+    keys_[slot] = kEmpty;
+    masks_[slot] = 0;
   }
+  used_.clear();
   pattern_ = {};
   any_wide_ = false;
 }

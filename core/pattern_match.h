@@ -52,6 +52,7 @@ class PatternMatchVector {
   std::vector<std::uint64_t> direct_;  // [symbol * blocks_ + block]
   std::vector<Symbol> keys_;           // [block * kSlots + slot]
   std::vector<std::uint64_t> masks_;
+  std::vector<std::size_t> used_;      // the slots taken, for clear()
 };
 
 }  // namespace vokta
