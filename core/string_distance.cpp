@@ -1,6 +1,7 @@
 #include "core/string_distance.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vokta {
 
@@ -21,6 +22,30 @@ std::pair<Symbols, Symbols> trim_common_affixes(Symbols left, Symbols right) {
 namespace {
 
 constexpr std::uint64_t kNoCutoff = ~std::uint64_t{0};
+
+// The symbols of a text. The text forms run once per pair, so a short ASCII text is
+// widened on the stack instead of in a new vector.
+class TextSymbols {
+ public:
+  explicit TextSymbols(std::string_view text) {
+    if (text.size() <= kInline && std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+      std::copy(text.begin(), text.end(), inline_.begin());
+      symbols_ = Symbols(inline_.data(), text.size());
+    } else {
+      heap_ = to_symbols(text);
+      symbols_ = heap_;
+    }
+  }
+  TextSymbols(const TextSymbols&) = delete;
+  TextSymbols& operator=(const TextSymbols&) = delete;
+  operator Symbols() const { return symbols_; }
+
+ private:
+  static constexpr std::size_t kInline = 128;
+  std::array<Symbol, kInline> inline_;
+  std::vector<Symbol> heap_;
+  Symbols symbols_;
+};
 
 // The shorter side first: it becomes the bit-packed pattern.
 std::pair<Symbols, Symbols> shorter_first(std::pair<Symbols, Symbols> sides) {
@@ -60,25 +85,29 @@ std::pair<bool, std::uint64_t> StringDistanceWorkspace::damerau_levenshtein_with
 }
 
 std::uint64_t levenshtein_str(std::string_view left, std::string_view right) {
+  if (left == right) return 0;
   StringDistanceWorkspace ws;
-  return ws.levenshtein(to_symbols(left), to_symbols(right));
+  return ws.levenshtein(TextSymbols(left), TextSymbols(right));
 }
 
 std::optional<std::uint64_t> levenshtein_str_with_cutoff(std::string_view left, std::string_view right,
                                                          std::uint64_t k) {
+  if (left == right) return 0;
   StringDistanceWorkspace ws;
-  return ws.levenshtein_with_cutoff(to_symbols(left), to_symbols(right), k);
+  return ws.levenshtein_with_cutoff(TextSymbols(left), TextSymbols(right), k);
 }
 
 Result<std::uint64_t, DistanceError> try_damerau_levenshtein_str(std::string_view left, std::string_view right) {
+  if (left == right) return std::uint64_t{0};
   StringDistanceWorkspace ws;
-  return ws.damerau_levenshtein(to_symbols(left), to_symbols(right));
+  return ws.damerau_levenshtein(TextSymbols(left), TextSymbols(right));
 }
 
 Result<std::pair<bool, std::uint64_t>, DistanceError> try_damerau_levenshtein_str_with_cutoff(
     std::string_view left, std::string_view right, std::uint64_t k) {
+  if (left == right) return std::pair<bool, std::uint64_t>{true, 0};
   StringDistanceWorkspace ws;
-  return ws.damerau_levenshtein_with_cutoff(to_symbols(left), to_symbols(right), k);
+  return ws.damerau_levenshtein_with_cutoff(TextSymbols(left), TextSymbols(right), k);
 }
 
 double normalized_similarity_from_distance(std::uint64_t distance, std::uint64_t left_len, std::uint64_t right_len) {
