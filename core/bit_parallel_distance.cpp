@@ -112,7 +112,7 @@ template <bool kSwaps>
 std::optional<std::uint64_t> BitParallelDistance::run(std::span<const Symbol> pattern, std::span<const Symbol> text,
                                                       std::uint64_t k) {
   k = std::min<std::uint64_t>(k, text.size());  // never exceeded: n substitutions and m - n insertions
-  match_.build(pattern);
+  match_.build(pattern, text);
   std::optional<std::uint64_t> d;
   if (pattern.size() <= 64) {
     d = single_word<kSwaps>(match_, pattern.size(), text, k);

@@ -12,10 +12,17 @@ std::uint64_t PatternMatchVector::lookup(std::size_t block, Symbol c) const {
   }
 }
 
-void PatternMatchVector::build(std::span<const Symbol> pattern) {
+void PatternMatchVector::build(std::span<const Symbol> pattern, std::span<const Symbol> text) {
   pattern_ = pattern;
   blocks_ = (pattern.size() + 63) / 64;
   if (blocks_ > 1 && direct_.size() < kDirect * blocks_) direct_.resize(kDirect * blocks_);  // new cells are zero
+  if (blocks_ == 1) {
+    for (const auto side : {text, pattern}) {
+      for (const Symbol c : side) {
+        if (!is_wide(c)) single_[c] = 0;
+      }
+    }
+  }
   any_wide_ = std::any_of(pattern.begin(), pattern.end(), is_wide);
   if (any_wide_ && keys_.size() < kSlots * blocks_) {
     keys_.resize(kSlots * blocks_, kEmpty);
@@ -42,9 +49,8 @@ void PatternMatchVector::build(std::span<const Symbol> pattern) {
 }
 
 void PatternMatchVector::clear() {
-  std::uint64_t* direct = direct_base();
-  for (std::size_t i = 0; i < pattern_.size(); ++i) {
-    if (!is_wide(pattern_[i])) direct[pattern_[i] * blocks_ + i / 64] = 0;
+  for (std::size_t i = 0; blocks_ > 1 && i < pattern_.size(); ++i) {
+    if (!is_wide(pattern_[i])) direct_[pattern_[i] * blocks_ + i / 64] = 0;
   }
   for (const std::size_t slot : used_) {
     keys_[slot] = kEmpty;

@@ -15,11 +15,12 @@ namespace vokta {
 
 class PatternMatchVector {
  public:
-  // Fills the masks of `pattern`, which must stay alive until clear(). Allocates only when
-  // the pattern needs more blocks than any before it.
-  void build(std::span<const Symbol> pattern);
-  // Zeroes exactly what build() set, so the next build starts from zeros without
-  // sweeping the whole table.
+  // Fills the masks of `pattern` for the symbols of `text` to be looked up; the pattern
+  // must stay alive until clear(). Allocates only when the pattern needs more blocks
+  // than any before it.
+  void build(std::span<const Symbol> pattern, std::span<const Symbol> text);
+  // Zeroes what build() set, so the next build starts from zeros without sweeping the
+  // whole table.
   void clear();
 
   std::size_t block_count() const { return blocks_; }
@@ -41,6 +42,7 @@ class PatternMatchVector {
   static bool is_wide(Symbol c) { return c >= kDirect; }
   static std::size_t home(Symbol c) { return (c * 0x9E3779B1u) >> 25; }
   // A one-block pattern uses the inline table, so a fresh workspace need not allocate.
+  // It is not kept zero: a build resets just the cells its pattern and text will touch.
   const std::uint64_t* direct_base() const { return blocks_ <= 1 ? single_.data() : direct_.data(); }
   std::uint64_t* direct_base() { return blocks_ <= 1 ? single_.data() : direct_.data(); }
   std::uint64_t lookup(std::size_t block, Symbol c) const;
@@ -48,7 +50,7 @@ class PatternMatchVector {
   std::span<const Symbol> pattern_;
   std::size_t blocks_ = 0;
   bool any_wide_ = false;
-  std::array<std::uint64_t, kDirect> single_{};
+  std::array<std::uint64_t, kDirect> single_;
   std::vector<std::uint64_t> direct_;  // [symbol * blocks_ + block]
   std::vector<Symbol> keys_;           // [block * kSlots + slot]
   std::vector<std::uint64_t> masks_;
