@@ -4,14 +4,6 @@
 
 namespace vokta {
 
-std::uint64_t PatternMatchVector::lookup(std::size_t block, Symbol c) const {
-  const Symbol* keys = keys_.data() + block * kSlots;
-  for (std::size_t s = home(c);; s = (s + 1) % kSlots) {
-    if (keys[s] == c) return masks_[block * kSlots + s];
-    if (keys[s] == kEmpty) return 0;
-  }
-}
-
 void PatternMatchVector::build(std::span<const Symbol> pattern, std::span<const Symbol> text) {
   pattern_ = pattern;
   blocks_ = (pattern.size() + 63) / 64;

@@ -45,7 +45,13 @@ class PatternMatchVector {
   // It is not kept zero: a build resets just the cells its pattern and text will touch.
   const std::uint64_t* direct_base() const { return blocks_ <= 1 ? single_.data() : direct_.data(); }
   std::uint64_t* direct_base() { return blocks_ <= 1 ? single_.data() : direct_.data(); }
-  std::uint64_t lookup(std::size_t block, Symbol c) const;
+  std::uint64_t lookup(std::size_t block, Symbol c) const {
+    const Symbol* keys = keys_.data() + block * kSlots;
+    for (std::size_t s = home(c);; s = (s + 1) % kSlots) {
+      if (keys[s] == c) return masks_[block * kSlots + s];
+      if (keys[s] == kEmpty) return 0;
+    }
+  }
 
   std::span<const Symbol> pattern_;
   std::size_t blocks_ = 0;
