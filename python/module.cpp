@@ -17,7 +17,7 @@ int add_functions(PyObject* module, std::span<PyMethodDef> defs) {
 
 int exec_module(PyObject* module) {
   if (add_to_module(module, "__version__", PyUnicode_FromString("0.2.3")) < 0) return -1;
-  for (auto group : {string_functions, alignment_functions, matrix_functions}) {
+  for (auto group : {string_functions, alignment_functions, matrix_functions, path_functions}) {
     if (add_functions(module, group()) < 0) return -1;
   }
   // The dictionary classes follow here: JapaneseDictionary, then ChineseDictionary.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 
 namespace vokta {
 
@@ -120,9 +121,33 @@ bool ReadingKeyStore::add(const KeyHead& head, std::size_t tail) {
 ReadingKeyStore::Range ReadingKeyStore::end_group() {
   for (std::size_t s : used_slots_) slots_[s] = 0;
   used_slots_.clear();
-  const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(group_begin_);
-  std::sort(first, entries_.end(), [this](const Entry& a, const Entry& b) { return compare(a, b) < 0; });
+  sort_group();
   return {group_begin_, entries_.size()};
+}
+
+// A group is made of runs that are in order already (one head over the sorted keys of
+// an earlier group), so a natural merge sort mostly confirms the order.
+void ReadingKeyStore::sort_group() {
+  const auto less = [this](const Entry& a, const Entry& b) { return compare(a, b) < 0; };
+  run_starts_.assign(1, group_begin_);
+  for (std::size_t k = group_begin_ + 1; k < entries_.size(); ++k) {
+    if (less(entries_[k], entries_[k - 1])) run_starts_.push_back(k);
+  }
+  run_starts_.push_back(entries_.size());
+  while (run_starts_.size() > 2) {
+    scratch_.clear();
+    std::size_t kept = 1;
+    for (std::size_t r = 0; r + 1 < run_starts_.size(); r += 2) {
+      const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(run_starts_[r]);
+      const auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(run_starts_[r + 1]);
+      const auto last = r + 2 < run_starts_.size() ? entries_.begin() + static_cast<std::ptrdiff_t>(run_starts_[r + 2])
+                                                   : middle;
+      std::merge(first, middle, middle, last, std::back_inserter(scratch_), less);
+      run_starts_[kept++] = group_begin_ + scratch_.size();
+    }
+    run_starts_.resize(kept);
+    std::copy(scratch_.begin(), scratch_.end(), entries_.begin() + static_cast<std::ptrdiff_t>(group_begin_));
+  }
 }
 
 std::size_t ReadingKeyStore::slot_of(std::uint64_t hash) const {
@@ -151,8 +176,11 @@ int ReadingKeyStore::compare(const Entry& a, const Entry& b) const {
     if (x.ended()) return y.ended() ? 0 : -1;
     if (y.ended()) return 1;
     const std::size_t n = std::min(x.segment().size(), y.segment().size());
-    const int c = std::memcmp(x.segment().data(), y.segment().data(), n);
-    if (c != 0) return c < 0 ? -1 : 1;
+    // Keys of one group mostly share their head, byte for byte at the same address.
+    if (x.segment().data() != y.segment().data()) {
+      const int c = std::memcmp(x.segment().data(), y.segment().data(), n);
+      if (c != 0) return c < 0 ? -1 : 1;
+    }
     x.consume(n);
     y.consume(n);
   }

@@ -77,6 +77,7 @@ class ReadingKeyStore {
   // Byte order of two keys; sign only.
   int compare(const Entry& a, const Entry& b) const;
   std::size_t slot_of(std::uint64_t hash) const;
+  void sort_group();
 
   std::vector<Entry> entries_;
   std::size_t group_begin_ = 0;
@@ -84,6 +85,9 @@ class ReadingKeyStore {
   // Open addressing over the open group: local entry index + 1, 0 for a free slot.
   std::vector<std::uint32_t> slots_;
   std::vector<std::size_t> used_slots_;
+  // Scratch of the group sort.
+  std::vector<std::size_t> run_starts_;
+  std::vector<Entry> scratch_;
 };
 
 }  // namespace vokta

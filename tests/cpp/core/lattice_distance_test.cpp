@@ -3,7 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
+
+// Counts every allocation of the test program, to show that a grown workspace needs none.
+// The replacements pair malloc with free, which GCC cannot see through once inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> allocations{0};
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vokta {
 namespace {
@@ -194,6 +209,26 @@ TEST(LatticeDistance, Examples) {
   EXPECT_EQ(*ws.try_distance_with_cutoff(chains({"ab"}), chains({"ba"}), 1),
             (std::pair<bool, std::uint64_t>{false, 4611686018427387903u}));
   EXPECT_EQ(*ws.try_distance_with_cutoff(chains({"ab"}), chains({"ba"}), 2), (std::pair<bool, std::uint64_t>{true, 2}));
+}
+
+TEST(LatticeDistance, GrownWorkspaceAllocatesNothing) {
+  const Lattice big_l = chains({"abcdefgh", "bacdfegh", "xyz"});
+  const Lattice big_r = Lattice::from_symbol_paths_compact(std::vector<Seq>{to_symbols("abdcefhg"), to_symbols("xzy")});
+  const Lattice small_l = chains({"ab"});
+  const Lattice small_r = chains({"ba", "c"});
+  DistanceWorkspace ws;
+  const auto run_all = [&](const Lattice& l, const Lattice& r) {
+    return *ws.try_distance(l, r) + *ws.try_damerau_distance(l, r) + ws.try_distance_with_cutoff(l, r, 3)->second +
+           ws.try_damerau_distance_with_cutoff(l, r, 3)->second;
+  };
+  const std::uint64_t first = run_all(big_l, big_r);
+  const long before = allocations.load();
+  const std::uint64_t small = run_all(small_l, small_r);
+  const std::uint64_t again = run_all(big_l, big_r);
+  const long after = allocations.load();
+  EXPECT_EQ(small, 2u + 1u + 2u + 1u);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(after, before);
 }
 
 TEST(LatticeDistance, UnreachableEnd) {
