@@ -133,9 +133,11 @@ PyTypeObject* create_type() {
   return reinterpret_cast<PyTypeObject*>(type);
 }
 
-// Created once, on first use, and kept for the life of the process.
+// Created once, on first use (the module's execution step, under the import lock), and
+// kept for the life of the process; a failed creation is retried by the next import.
 PyTypeObject* chinese_dictionary_type() {
-  static PyTypeObject* type = create_type();
+  static PyTypeObject* type = nullptr;
+  if (!type) type = create_type();
   return type;
 }
 
@@ -143,7 +145,7 @@ PyTypeObject* chinese_dictionary_type() {
 
 int add_chinese_dictionary(PyObject* module) {
   PyTypeObject* type = chinese_dictionary_type();
-  if (!type) return PyErr_Occurred() ? -1 : (PyErr_SetString(PyExc_RuntimeError, "ChineseDictionary"), -1);
+  if (!type) return -1;
   Py_INCREF(type);
   return add_to_module(module, "ChineseDictionary", reinterpret_cast<PyObject*>(type));
 }
