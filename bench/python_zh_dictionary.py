@@ -37,6 +37,15 @@ def synthetic_entries(count, rng):
     return chars, sorted(entries.items())
 
 
+def best_of(fn, repeat=5):
+    times = []
+    for _ in range(repeat):
+        start = time.perf_counter()
+        fn()
+        times.append(time.perf_counter() - start)
+    return min(times)
+
+
 def per_call(fn, repeat=20000):
     start = time.perf_counter()
     for _ in range(repeat):
@@ -57,15 +66,25 @@ def main():
             record = sample.metadata(entries, "payload.idx", "indexed", checksum, digest)
             with open(os.path.join(tmp, "metadata.yaml"), "w") as f:
                 f.write(sample.to_yaml(record) + "\n")
-            start = time.perf_counter()
-            d = ChineseDictionary.load_bundle(tmp)
             label = "with" if digest else "without"
             print(f"load_bundle, {len(entries)} entries, {os.path.getsize(payload)} bytes, {label} file digest: "
-                  f"{(time.perf_counter() - start) * 1000:.1f} ms")
+                  f"{best_of(lambda: ChineseDictionary.load_bundle(tmp)) * 1000:.1f} ms")
+        # The payload alone: what the bundle adds is the metadata, the checksum and the digest.
+        print(f"load_payload of the same indexed payload: "
+              f"{best_of(lambda: ChineseDictionary.load_payload(payload, 'indexed')) * 1000:.1f} ms")
+        yaml_payload = os.path.join(tmp, "payload.yaml")
+        sample.write_payload(build, "yaml", entries, yaml_payload)
+        print(f"load_payload of it as YAML ({os.path.getsize(yaml_payload)} bytes): "
+              f"{best_of(lambda: ChineseDictionary.load_payload(yaml_payload)) * 1000:.1f} ms")
+        d = ChineseDictionary.load_bundle(tmp)
 
-    a, b = "".join(chars[:4]), "".join(chars[4:8])
-    print(f"distance({a}, {b}): {per_call(lambda: d.distance(a, b)) * 1e6:.2f} us/call")
-    print(f"normalized_similarity({a}, {b}): {per_call(lambda: d.normalized_similarity(a, b)) * 1e6:.2f} us/call")
+    readings = dict(entries)
+    single = [c for c in chars if len(readings[c]) == 1]
+    for a, b in (("".join(chars[:4]), "".join(chars[4:8])), ("".join(single[:4]), "".join(single[4:8]))):
+        shape = "x".join(str(len(readings[c])) for c in a) + " and " + "x".join(str(len(readings[c])) for c in b)
+        print(f"two 4-character names, readings per character {shape}:")
+        print(f"  distance: {per_call(lambda: d.distance(a, b)) * 1e6:.2f} us/call")
+        print(f"  normalized_similarity: {per_call(lambda: d.normalized_similarity(a, b)) * 1e6:.2f} us/call")
 
     names = ["".join(rng.choice(chars[:3000]) for _ in range(rng.randint(2, 4))) for _ in range(1000)]
     start = time.perf_counter()

@@ -236,3 +236,19 @@ def test_failed_loads_leave_nothing_open(tmp_path):
             with pytest.raises(ValueError):
                 CD.load_bundle(path)
     assert open_fds() == before
+
+
+@pytest.mark.parametrize("first, later, text", [
+    (set_key("schema_version", 0), set_key("artifact_type", "x"), "unsupported zh metadata schema version 0"),
+    (set_key("artifact_type", "x"), refs("../x"), 'unsupported zh artifact type "x"'),
+    (set_key("payload.file_digest_algorithm", "md5"), set_key("payload.format", "binary"),
+     'unsupported zh payload file digest algorithm "md5"'),
+    (set_key("payload.format", "binary"), set_key("build.entries", 0),
+     "unsupported payload_format \"binary\"; expected 'yaml' or 'indexed'"),
+    (set_key("build.pinyin_view", "no-tone"), set_key("payload.checksum_algorithm", "x"),
+     "pinyin view mismatch: metadata has no-tone, payload has tone3"),
+    (set_key("payload.checksum_algorithm", "x"), set_key("query_defaults.max_span_chars", 999),
+     'unsupported checksum algorithm "x"'),
+])
+def test_the_earlier_step_reports_first(tmp_path, first, later, text):
+    assert bundle_error(tmp_path, edits(later, first)) == text
