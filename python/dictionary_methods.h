@@ -66,6 +66,17 @@ constexpr auto kPartialParams = with_options<3, 8>(kPartial, "reading_max_span_c
 template <Kind Cutoff>
 constexpr auto kMatrixParams = with_options<2, 7>(kMatrix, "max_span_chars", Cutoff);
 
+// Every table starts with its two texts (or text lists) and has its options right after
+// the positional parameters, the cutoff last.
+constexpr std::size_t kFirst = 0;
+constexpr std::size_t kSecond = 1;
+constexpr std::size_t kTwoTextCutoff = param_index(kPairParams<Kind::Fraction>, "score_cutoff");
+static_assert(param_index(kMatrixParams<Kind::Fraction>, "score_cutoff") == kTwoTextCutoff);
+constexpr std::size_t kPartialWidth = param_index(kPartialParams<Kind::Fraction>, "max_span_chars");
+constexpr std::size_t kPartialCutoff = param_index(kPartialParams<Kind::Fraction>, "score_cutoff");
+constexpr std::size_t kTwoTextOptions = param_index(kPairParams<Kind::Fraction>, "max_readings_per_segment");
+constexpr std::size_t kPartialOptions = param_index(kPartialParams<Kind::Fraction>, "max_readings_per_segment");
+
 // The matched arguments of a call and its merged options.
 struct Call {
   Args args;
@@ -92,14 +103,14 @@ std::optional<Call> begin_call(PyObject* self, const char* method, std::span<con
 template <Kind Cutoff>
 struct PairWithCutoff {
   static constexpr auto& params = kPairParams<Cutoff>;
-  static constexpr std::size_t options_at = 2;
-  static std::optional<std::uint64_t> extra(const Args& a) { return a.count(6); }
+  static constexpr std::size_t options_at = param_index(params, "max_readings_per_segment");
+  static std::optional<std::uint64_t> extra(const Args& a) { return a.count(param_index(params, "score_cutoff")); }
 };
 
 struct WithThreshold {
   static constexpr auto& params = kWithinParams;
-  static constexpr std::size_t options_at = 3;
-  static std::uint64_t extra(const Args& a) { return *a.count(2); }
+  static constexpr std::size_t options_at = param_index(params, "max_readings_per_segment");
+  static std::uint64_t extra(const Args& a) { return *a.count(param_index(params, "threshold")); }
 };
 
 struct Distance : PairWithCutoff<Kind::UnsignedCount> {
@@ -152,8 +163,8 @@ PyObject* lattice_pair_method(PyObject* self, PyObject* const* args, Py_ssize_t 
   std::optional<Call> call = begin_call<L>(self, M::name, M::params, M::options_at, args, nargs, kwnames);
   if (!call) return nullptr;
   const auto extra = M::extra(call->args);
-  const std::string left = call->args.take_text(0);
-  const std::string right = call->args.take_text(1);
+  const std::string left = call->args.take_text(kFirst);
+  const std::string right = call->args.take_text(kSecond);
   const auto& value = L::value(self);
   using Value = decltype(*M::run(left, right, std::declval<const Lattice&>(), std::declval<const Lattice&>(), extra));
   return finish(without_gil([&]() -> Outcome<std::remove_cvref_t<Value>> {
@@ -185,11 +196,11 @@ struct NormalizedDistance {
 template <class L, class M>
 PyObject* similarity_pair_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   constexpr auto& params = kPairParams<Kind::Fraction>;
-  std::optional<Call> call = begin_call<L>(self, M::name, params, 2, args, nargs, kwnames);
+  std::optional<Call> call = begin_call<L>(self, M::name, params, kTwoTextOptions, args, nargs, kwnames);
   if (!call) return nullptr;
-  const std::optional<double> cutoff = call->args.fraction(6);
-  const std::string left = call->args.take_text(0);
-  const std::string right = call->args.take_text(1);
+  const std::optional<double> cutoff = call->args.fraction(kTwoTextCutoff);
+  const std::string left = call->args.take_text(kFirst);
+  const std::string right = call->args.take_text(kSecond);
   const auto& value = L::value(self);
   return finish(without_gil([&]() -> Outcome<double> {
     // The cutoff's range is tested only once the score exists.
@@ -232,11 +243,11 @@ struct CombinedDistanceMatrix : MatrixWith<Kind::CombinedCutoff> {
 
 template <class L, class M>
 PyObject* lattice_matrix_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  std::optional<Call> call = begin_call<L>(self, M::name, M::params, 2, args, nargs, kwnames);
+  std::optional<Call> call = begin_call<L>(self, M::name, M::params, kTwoTextOptions, args, nargs, kwnames);
   if (!call) return nullptr;
-  const std::optional<std::uint64_t> cutoff = call->args.count(6);
-  const Texts queries = call->args.take_texts(0);
-  const Texts choices = call->args.take_texts(1);
+  const std::optional<std::uint64_t> cutoff = call->args.count(kTwoTextCutoff);
+  const Texts queries = call->args.take_texts(kFirst);
+  const Texts choices = call->args.take_texts(kSecond);
   const auto& value = L::value(self);
   return finish(without_gil([&]() -> Outcome<Matrix<std::uint64_t>> {
     auto q = L::lattices(value, call->options, queries);
@@ -264,11 +275,11 @@ struct NormalizedDistanceMatrix {
 template <class L, class M>
 PyObject* path_matrix_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   constexpr auto& params = kMatrixParams<Kind::Fraction>;
-  std::optional<Call> call = begin_call<L>(self, M::name, params, 2, args, nargs, kwnames);
+  std::optional<Call> call = begin_call<L>(self, M::name, params, kTwoTextOptions, args, nargs, kwnames);
   if (!call) return nullptr;
-  const std::optional<double> cutoff = call->args.fraction(6);
-  const Texts queries = call->args.take_texts(0);
-  const Texts choices = call->args.take_texts(1);
+  const std::optional<double> cutoff = call->args.fraction(kTwoTextCutoff);
+  const Texts queries = call->args.take_texts(kFirst);
+  const Texts choices = call->args.take_texts(kSecond);
   const auto& value = L::value(self);
   return finish(without_gil([&]() -> Outcome<Matrix<double>> {
     auto q = L::path_sets(value, call->options, queries);
@@ -298,12 +309,12 @@ class QueryReadings {
 template <class L>
 PyObject* partial_ratio_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   constexpr auto& params = kPartialParams<Kind::Fraction>;
-  std::optional<Call> call = begin_call<L>(self, "_partial_ratio_alignment", params, 3, args, nargs, kwnames);
+  std::optional<Call> call = begin_call<L>(self, "_partial_ratio_alignment", params, kPartialOptions, args, nargs, kwnames);
   if (!call) return nullptr;
-  const std::uint64_t width = *call->args.count(2);
-  const std::optional<double> cutoff = call->args.fraction(7);
-  const std::string query = call->args.take_text(0);
-  const std::string text = call->args.take_text(1);
+  const std::uint64_t width = *call->args.count(kPartialWidth);
+  const std::optional<double> cutoff = call->args.fraction(kPartialCutoff);
+  const std::string query = call->args.take_text(kFirst);
+  const std::string text = call->args.take_text(kSecond);
   const auto& value = L::value(self);
   const DictionaryOptions& options = call->options;
   return finish(without_gil([&]() -> Outcome<std::optional<Alignment<double>>> {
@@ -323,12 +334,12 @@ PyObject* partial_ratio_method(PyObject* self, PyObject* const* args, Py_ssize_t
 template <class L>
 PyObject* partial_distance_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   constexpr auto& params = kPartialParams<Kind::UnsignedCount>;
-  std::optional<Call> call = begin_call<L>(self, "_partial_distance_alignment", params, 3, args, nargs, kwnames);
+  std::optional<Call> call = begin_call<L>(self, "_partial_distance_alignment", params, kPartialOptions, args, nargs, kwnames);
   if (!call) return nullptr;
-  const std::uint64_t width = *call->args.count(2);
-  const std::optional<std::uint64_t> cutoff = call->args.count(7);
-  const std::string query = call->args.take_text(0);
-  const std::string text = call->args.take_text(1);
+  const std::uint64_t width = *call->args.count(kPartialWidth);
+  const std::optional<std::uint64_t> cutoff = call->args.count(kPartialCutoff);
+  const std::string query = call->args.take_text(kFirst);
+  const std::string text = call->args.take_text(kSecond);
   const auto& value = L::value(self);
   const DictionaryOptions& options = call->options;
   return finish(without_gil([&]() -> Outcome<std::optional<Alignment<std::uint64_t>>> {
