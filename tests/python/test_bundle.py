@@ -252,3 +252,16 @@ def test_failed_loads_leave_nothing_open(tmp_path):
 ])
 def test_the_earlier_step_reports_first(tmp_path, first, later, text):
     assert bundle_error(tmp_path, edits(later, first)) == text
+
+
+def test_symbolic_links_are_followed(tmp_path):
+    root = tmp_path / "b"
+    zh.write_bundle(root)
+    os.symlink(root / "LICENSE", root / "COPYING")
+    os.makedirs(root / "docs")
+    os.symlink(root / "docs", root / "NOTICE")
+    os.symlink(root, tmp_path / "link")
+    CD.load_bundle(zh.write_bundle(root, edit=refs("COPYING")))
+    assert CD.load_bundle(str(tmp_path / "link")).artifact_name == "zh-test"
+    with pytest.raises(ValueError, match=f"^missing license reference L0 at {root}/NOTICE$"):
+        CD.load_bundle(zh.write_bundle(root, edit=refs("NOTICE")))

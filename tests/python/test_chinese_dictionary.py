@@ -307,3 +307,21 @@ def test_python_keeps_running_during_a_long_matrix(d):
     worker.join()
     assert last - start > 0.2, "the matrix should take a while"
     assert max(gaps) < 0.1
+
+
+def test_combined_cells_take_the_smaller_distance_under_the_cutoff(d):
+    # wang1fang1 against 王芳 (wang2fang1): the spelling is 10 apart, the readings 1.
+    assert d._cdist_combined_distance(["wang1fang1", "zzzzzzzz"], ["王芳"], score_cutoff=2) == [[1], [3]]
+    assert d.combined_distance("wang1fang1", "王芳") == 1
+
+
+def test_lattices_over_the_cell_limit(d):
+    long, longer = "a" * 3999, "a" * 4000
+    text = "distance matrix 4001x4000 exceeds the maximum of 16000000 cells"
+    for call in (lambda: d.distance(longer, long), lambda: d.within_damerau_distance(longer, long, 1),
+                 lambda: d.combined_distance(longer, long), lambda: d._cdist_damerau_distance([longer], [long])):
+        with pytest.raises(ValueError) as info:
+            call()
+        assert str(info.value) == text
+    assert d.distance(long, long) == 0
+    assert d.normalized_similarity(longer, long) == 1 - 1 / 4000
