@@ -305,8 +305,9 @@ def test_python_keeps_running_during_a_long_matrix(d):
         gaps.append(now - last)
         last = now
     worker.join()
-    assert last - start > 0.2, "the matrix should take a while"
-    assert max(gaps) < 0.1
+    # Holding the lock would stall this loop for the whole matrix.
+    assert last - start > 0.3, "the matrix should take a while"
+    assert max(gaps) < (last - start) / 3
 
 
 def test_combined_cells_take_the_smaller_distance_under_the_cutoff(d):
