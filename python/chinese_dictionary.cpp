@@ -77,15 +77,16 @@ PyObject* get_name(PyObject* self, void*) {
   return optional_str(ZhLanguage::value(self).*Field);
 }
 
-PyMethodDef* static_methods() {
-  static PyMethodDef defs[] = {
-      fast_method<load_payload>("load_payload", "load_payload(path, payload_format=\"yaml\")\n--\n\n"),
-      fast_method<load_bundle>("load_bundle", "load_bundle(metadata_path, bundle_dir=None)\n--\n\n"),
-      {nullptr, nullptr, 0, nullptr},
-  };
-  for (PyMethodDef& def : defs) def.ml_flags |= def.ml_name ? METH_STATIC : 0;
-  return defs;
+PyMethodDef static_method(PyMethodDef def) {
+  def.ml_flags |= METH_STATIC;
+  return def;
 }
+
+PyMethodDef static_methods[] = {
+    static_method(fast_method<load_payload>("load_payload", "load_payload(path, payload_format=\"yaml\")\n--\n\n")),
+    static_method(fast_method<load_bundle>("load_bundle", "load_bundle(metadata_path, bundle_dir=None)\n--\n\n")),
+    {nullptr, nullptr, 0, nullptr},
+};
 
 PyGetSetDef properties[] = {
     {"artifact_name", get_name<&ZhDictionaryValue::artifact_name>, nullptr, nullptr, nullptr},
@@ -111,7 +112,7 @@ int add_metric_methods(PyTypeObject* type) {
 PyTypeObject* create_type() {
   static PyType_Slot slots[] = {
       {Py_tp_dealloc, reinterpret_cast<void*>(dealloc)},
-      {Py_tp_methods, static_methods()},
+      {Py_tp_methods, static_methods},
       {Py_tp_getset, properties},
       {0, nullptr},
   };
