@@ -19,11 +19,11 @@ constexpr int kTexts = 256;
 constexpr int kTextChars = 10;
 
 std::string syllable(std::mt19937& rng) {
-  static const char* const initials[] = {"b", "p", "m", "f", "d", "t", "n", "l", "g", "k", "h", "j", "q", "x", "zh", "ch",
-                                         "sh", "r", "z", "c", "s", "y", "w", ""};
-  static const char* const finals[] = {"a", "o", "e", "i", "u", "v", "ai", "ei", "ao", "ou", "an", "en", "ang", "eng",
-                                       "ong", "ia", "ie", "iao", "iu", "ian", "in", "iang", "ing", "ua", "uo", "uai",
-                                       "ui", "uan", "un", "uang"};
+  static const char* const initials[] = {"b", "p", "m",  "f",  "d",  "t", "n", "l", "g", "k", "h", "j",
+                                         "q", "x", "zh", "ch", "sh", "r", "z", "c", "s", "y", "w", ""};
+  static const char* const finals[] = {"a",  "o",    "e",   "i",   "u",   "v",   "ai", "ei",  "ao", "ou",
+                                       "an", "en",   "ang", "eng", "ong", "ia",  "ie", "iao", "iu", "ian",
+                                       "in", "iang", "ing", "ua",  "uo",  "uai", "ui", "uan", "un", "uang"};
   std::string s = initials[rng() % std::size(initials)];
   s += finals[rng() % std::size(finals)];
   s += static_cast<char>('1' + rng() % 5);
@@ -88,18 +88,18 @@ Corpus make_corpus(bool ambiguous) {
 
 const DictionaryOptions kDefaults{8, 1024, false, std::nullopt};
 
+// `run` gives the size of its result: readings for the lists, nodes for the lattices.
 template <class Run>
-void run_texts(benchmark::State& state, bool ambiguous, Run run) {
+void run_texts(benchmark::State& state, bool ambiguous, const char* size_name, Run run) {
   const Corpus corpus = make_corpus(ambiguous);
   std::size_t t = 0;
-  std::uint64_t readings = 0;
+  std::uint64_t size = 0;
   for (auto _ : state) {
-    readings += run(corpus.texts[t], corpus.index);
+    size += run(corpus.texts[t], corpus.index);
     t = (t + 1) % corpus.texts.size();
   }
   state.counters["texts/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["readings/text"] =
-      benchmark::Counter(static_cast<double>(readings) / static_cast<double>(state.iterations()));
+  state.counters[size_name] = benchmark::Counter(static_cast<double>(size) / static_cast<double>(state.iterations()));
 }
 
 std::uint64_t paths(const std::string& text, const CedictReadingIndex& index) {
@@ -109,10 +109,10 @@ std::uint64_t lattice(const std::string& text, const CedictReadingIndex& index) 
   return zh_or_direct_lattice(text, index, kDefaults)->node_count();
 }
 
-void BM_PinyinPaths(benchmark::State& state) { run_texts(state, false, paths); }
-void BM_PinyinPathsAmbiguous(benchmark::State& state) { run_texts(state, true, paths); }
-void BM_PinyinLattice(benchmark::State& state) { run_texts(state, false, lattice); }
-void BM_PinyinLatticeAmbiguous(benchmark::State& state) { run_texts(state, true, lattice); }
+void BM_PinyinPaths(benchmark::State& state) { run_texts(state, false, "readings/text", paths); }
+void BM_PinyinPathsAmbiguous(benchmark::State& state) { run_texts(state, true, "readings/text", paths); }
+void BM_PinyinLattice(benchmark::State& state) { run_texts(state, false, "nodes/text", lattice); }
+void BM_PinyinLatticeAmbiguous(benchmark::State& state) { run_texts(state, true, "nodes/text", lattice); }
 
 BENCHMARK(BM_PinyinPaths);
 BENCHMARK(BM_PinyinPathsAmbiguous);

@@ -77,8 +77,7 @@ Result<Lattice, LatticeError> Lattice::from_edges(std::uint64_t node_count, std:
 }
 
 // A counting sort by node; being stable, it keeps each node's arcs in ascending order.
-Lattice::Adjacency Lattice::index_by(const std::vector<Arc>& arcs, std::uint64_t node_count,
-                                     std::uint64_t Arc::*node) {
+Lattice::Adjacency Lattice::index_by(const std::vector<Arc>& arcs, std::uint64_t node_count, std::uint64_t Arc::*node) {
   Adjacency adjacency;
   // node_count + 1 could wrap; a count beyond what a vector holds throws instead.
   adjacency.offset.assign(node_count, 0);

@@ -9,9 +9,9 @@
 namespace vokta {
 
 struct DictionaryOptions {
-  std::uint64_t max_span_chars = 0;    // longest dictionary span tried, in characters
-  std::uint64_t max_paths = 0;         // most distinct readings kept per text position
-  bool longest_match_only = false;     // only the longest dictionary span at each position
+  std::uint64_t max_span_chars = 0;                       // longest dictionary span tried, in characters
+  std::uint64_t max_paths = 0;                            // most distinct readings kept per text position
+  bool longest_match_only = false;                        // only the longest dictionary span at each position
   std::optional<std::uint64_t> max_readings_per_segment;  // all readings when absent
 };
 

@@ -58,7 +58,6 @@ std::string display(const FstError&) { return "FST error"; }
 // A decoded node header. Transitions are read from the section on demand.
 struct FstMap::Node {
   const std::uint8_t* bytes = nullptr;
-  std::uint64_t address = 0;
   std::uint64_t end = 0;  // lowest byte
   bool final = false;
   std::uint64_t final_output = 0;
@@ -67,23 +66,23 @@ struct FstMap::Node {
   bool single = false;
   std::uint8_t one_input = 0;
   std::uint64_t one_output = 0;
-  std::uint64_t one_delta = 0;
-  bool next_form = false;  // target right below the node
+  std::uint64_t one_target = 0;
   // Multi-transition form: the positions right above each block.
   unsigned t_size = 0, o_size = 0;
   std::uint64_t inputs_top = 0, deltas_top = 0, outputs_top = 0;
   std::uint64_t table = 0;  // 0: none
 
+  std::uint64_t target_of(std::uint64_t delta) const {
+    if (delta == 0) return 0;
+    return delta <= end ? end - delta : kNoAddress;
+  }
   std::uint8_t input(std::uint32_t i) const { return single ? one_input : bytes[inputs_top - 1 - i]; }
   std::uint64_t output(std::uint32_t i) const {
     if (single) return one_output;
     return o_size ? read_le(bytes + outputs_top - (i + 1) * o_size, o_size) : 0;
   }
   std::uint64_t target(std::uint32_t i) const {
-    if (single && next_form) return end - 1;
-    const std::uint64_t d = single ? one_delta : read_le(bytes + deltas_top - (i + 1) * t_size, t_size);
-    if (d == 0) return 0;
-    return d <= end ? end - d : kNoAddress;
+    return single ? one_target : target_of(read_le(bytes + deltas_top - (i + 1) * t_size, t_size));
   }
   // Index of the transition on byte b, or count when there is none.
   std::uint32_t find(std::uint8_t b) const {
@@ -125,7 +124,6 @@ Result<FstMap, FstError> FstMap::open(std::vector<std::uint8_t> section) {
 std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
   Node n;
   n.bytes = bytes_.data();
-  n.address = address;
   if (address == 0) {  // the final state without transitions
     n.final = true;
     return n;
@@ -142,22 +140,25 @@ std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
   if (state & 0x80) {
     n.single = true;
     n.count = 1;
-    n.next_form = (state & 0x40) != 0;
     if (low == 0) {
       if (!take(1)) return std::nullopt;
       n.one_input = bytes_[top];
     } else {
       n.one_input = static_cast<std::uint8_t>(kCommonInputs[low - 1]);
     }
-    if (!n.next_form) {
-      if (!take(1)) return std::nullopt;
-      const unsigned t = bytes_[top] >> 4, o = bytes_[top] & 0x0F;
-      if (t < 1 || t > 8 || o > 8 || !take(t)) return std::nullopt;
-      n.one_delta = read_le(bytes_.data() + top, t);
-      if (!take(o)) return std::nullopt;
-      n.one_output = read_le(bytes_.data() + top, o);
+    if (state & 0x40) {  // the target lies right below
+      n.end = top;
+      n.one_target = top - 1;
+      return n;
     }
+    if (!take(1)) return std::nullopt;
+    const unsigned t = bytes_[top] >> 4, o = bytes_[top] & 0x0F;
+    if (t < 1 || t > 8 || o > 8 || !take(t)) return std::nullopt;
+    const std::uint64_t delta = read_le(bytes_.data() + top, t);
+    if (!take(o)) return std::nullopt;
+    n.one_output = read_le(bytes_.data() + top, o);
     n.end = top;
+    n.one_target = n.target_of(delta);
     return n;
   }
   n.final = (state & 0x40) != 0;
@@ -210,18 +211,23 @@ bool FstMap::check_node(const Node& n) const {
 
 // The structural walk of a hostile section, done once at open. Targets always lie below
 // their node, so descending addresses are a topological order: one pass from the root
-// down marks and checks every reachable node exactly once, with no stack; a second pass
-// upwards refuses any node from which no final state can be reached. A valid transducer
-// has no such node, and without them every step of the key stream leads to a key, so the
-// stream's work is bounded by the keys it yields.
+// down marks and checks every reachable node exactly once, with no stack. Nodes must not
+// overlap (a writer lays them out one after another), which keeps the walk linear in the
+// section's size however the nodes point at each other. A second pass
+// upwards refuses any node from which no final state can be reached (bar a root without
+// transitions, the map without keys). A valid transducer has no such node, and without
+// them every step of the key stream leads to a key, so the stream cannot spend its time
+// on dead paths: its work is bounded by the keys it yields.
 bool FstMap::check_reachable() const {
   if (root_ == 0) return true;
   if (root_ < kHeaderBytes || root_ >= nodes_end_) return false;
   Bits reached(nodes_end_), live(nodes_end_);
   reached.set(root_);
+  std::uint64_t floor = nodes_end_;  // lowest byte of the nodes checked so far
   for (std::uint64_t a = root_; a != kNoAddress; a = reached.highest_below(a)) {
     const auto n = node(a);
-    if (!n || !check_node(*n)) return false;
+    if (a >= floor || !n || !check_node(*n)) return false;
+    floor = n->end;
     for (std::uint32_t i = 0; i < n->count; ++i) {
       const std::uint64_t t = n->target(i);
       if (t == 0) continue;
@@ -236,7 +242,6 @@ bool FstMap::check_reachable() const {
       const std::uint64_t t = n->target(i);
       alive = t == 0 || live.test(t);
     }
-    // A root without transitions is the map without keys.
     if (!alive && !(a == root_ && n->count == 0)) return false;
     live.set(a);
   }
@@ -262,28 +267,22 @@ std::optional<std::uint64_t> FstMap::get(std::string_view key) const {
 
 FstStream FstMap::stream() const { return FstStream(*this); }
 
-// Counts the key and refuses once the walk has found more keys than the footer declares:
-// a crafted section can share nodes so that its paths grow exponentially with its size,
-// and the cap keeps a stream over it from running (practically) forever.
-std::optional<FstEntry> FstStream::found(std::uint64_t value) {
-  if (++yielded_ > map_->key_count_) {
-    failed_ = true;
-    return std::nullopt;
-  }
-  return FstEntry{key_, value};
+Result<std::optional<FstEntry>, FstError> FstStream::found(std::uint64_t value) {
+  ++yielded_;
+  return std::optional(FstEntry{key_, value});
 }
 
+// A crafted section can share nodes so that its paths grow exponentially with its size;
+// refusing once the walk has yielded more keys than the footer declares keeps a stream
+// over it from running (practically) forever. The one extra key is still given, so that a
+// caller's own checks of it come first.
 Result<std::optional<FstEntry>, FstError> FstStream::next() {
-  if (failed_) return Err{FstError{}};
+  if (yielded_ > map_->key_count_) return Err{FstError{}};
   if (!started_) {
     started_ = true;
     stack_.push_back({map_->root_, 0, 0});
     const auto root = map_->node(map_->root_);
-    if (root->final) {
-      auto e = found(root->final_output);
-      if (!e) return Err{FstError{}};
-      return e;
-    }
+    if (root->final) return found(root->final_output);
   }
   while (!stack_.empty()) {
     Frame& top = stack_.back();
@@ -299,11 +298,7 @@ Result<std::optional<FstEntry>, FstError> FstStream::next() {
     key_.push_back(static_cast<char>(n->input(i)));
     stack_.push_back({target, output, 0});
     const auto t = map_->node(target);
-    if (t->final) {
-      auto e = found(output + t->final_output);
-      if (!e) return Err{FstError{}};
-      return e;
-    }
+    if (t->final) return found(output + t->final_output);
   }
   return std::optional<FstEntry>();
 }

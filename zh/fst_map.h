@@ -24,7 +24,8 @@ class FstMap {
  public:
   // Takes the section (the map keeps it). Refuses, in this order: fewer than 36 bytes;
   // fst_version 0 or above 3; root_address 0 unless the section is a 36-byte version-3
-  // one; then any malformed reachable node (see fst_map.cpp).
+  // one; then, since the file may be hostile, any reachable node that is malformed or
+  // leads to no key (details in fst_map.cpp).
   static Result<FstMap, FstError> open(std::vector<std::uint8_t> section);
 
   // The footer's key count.
@@ -64,13 +65,20 @@ struct FstEntry {
   std::uint64_t value = 0;
 };
 
-// A depth-first walk with an explicit stack. It borrows its map, which must outlive it.
+// A depth-first walk with an explicit stack. It borrows its map, which must outlive it
+// and stay in place. Use:
+//   for (FstStream s = map.stream();;) {
+//     auto e = s.next();
+//     if (!e.ok()) return the error;
+//     if (!*e) break;
+//     use((*e)->key, (*e)->value);
+//   }
 class FstStream {
  public:
   explicit FstStream(const FstMap& map) : map_(&map) {}
 
-  // The next entry, none after the last one, or FstError once the walk has met more keys
-  // than the map's `len` (then every later call gives the error too).
+  // The next entry, none after the last one, or FstError once the walk has yielded more
+  // keys than the map's `len` (then every later call gives the error too).
   Result<std::optional<FstEntry>, FstError> next();
 
  private:
@@ -80,14 +88,13 @@ class FstStream {
     std::uint32_t next_transition;
   };
 
-  std::optional<FstEntry> found(std::uint64_t value);
+  Result<std::optional<FstEntry>, FstError> found(std::uint64_t value);
 
   const FstMap* map_;
   std::vector<Frame> stack_;
   std::string key_;
   std::uint64_t yielded_ = 0;
   bool started_ = false;
-  bool failed_ = false;
 };
 
 }  // namespace vokta

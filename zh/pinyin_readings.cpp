@@ -17,10 +17,8 @@ Result<std::vector<PinyinReadingPath>, CnLatticeError> search(const CedictReadin
   return std::move(*paths);
 }
 
-Result<std::optional<Lattice>, CnLatticeError> lattice_of_search(const CedictReadingIndex& index,
-                                                                 std::string_view text,
-                                                                 const DictionaryOptions& options,
-                                                                 bool allow_direct) {
+Result<std::optional<Lattice>, CnLatticeError> lattice_of_search(const CedictReadingIndex& index, std::string_view text,
+                                                                 const DictionaryOptions& options, bool allow_direct) {
   auto paths = search(index, text, options, allow_direct);
   if (!paths) return Err{std::move(paths).error()};
   if (paths->empty()) return std::optional<Lattice>();
@@ -39,9 +37,7 @@ struct SymbolReadings {
     }
   }
   std::size_t size() const { return offsets.size() - 1; }
-  Symbols operator[](std::size_t k) const {
-    return Symbols(symbols).subspan(offsets[k], offsets[k + 1] - offsets[k]);
-  }
+  Symbols operator[](std::size_t k) const { return Symbols(symbols).subspan(offsets[k], offsets[k + 1] - offsets[k]); }
 };
 
 }  // namespace

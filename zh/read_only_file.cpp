@@ -1,6 +1,7 @@
 #include "zh/read_only_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,12 @@ Result<std::size_t, IoError> ReadOnlyFile::read(void* out, std::size_t max) {
 
 Result<Unit, IoError> ReadOnlyFile::read_to_end(std::string& out) {
   constexpr std::size_t kChunk = 64 * 1024;
+  // Room for the whole file up front: growing by doubling would hold up to three times
+  // its size at once.
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+    out.reserve(out.size() + static_cast<std::size_t>(st.st_size) + kChunk);
+  }
   for (;;) {
     const std::size_t used = out.size();
     out.resize(used + kChunk);

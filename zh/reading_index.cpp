@@ -10,6 +10,7 @@
 #include "zh/payload_limits.h"
 #include "zh/read_only_file.h"
 #include "zh/readings_check.h"
+#include "zh/staged_yaml_payload.h"
 
 namespace vokta {
 namespace {
@@ -25,64 +26,94 @@ std::optional<bool> tone_digits_of_view(std::string_view view) {
   return std::nullopt;
 }
 
+// The record's own fields, before any entry; gives the view's tone_digits.
+template <class Payload>
+Result<bool, Error> check_record_fields(const Payload& payload, std::size_t entry_count) {
+  if (payload.schema_version != 1) return Err{Error::unsupported_schema_version(payload.schema_version)};
+  if (payload.payload_type != kPayloadType) return Err{Error::unsupported_payload_type(payload.payload_type)};
+  const std::optional<bool> tone_digits = tone_digits_of_view(payload.pinyin_view);
+  if (!tone_digits) return Err{Error::unsupported_pinyin_view(payload.pinyin_view)};
+  if (entry_count > kZhMaxEntries) return Err{Error::limit_exceeded("entry_count", entry_count, kZhMaxEntries)};
+  return *tone_digits;
+}
+
 // The bounds and emptiness of an entry, before its readings are looked at.
-Result<Unit, Error> check_entry_shape(std::uint64_t index, const ZhReadingIndexPayloadEntry& entry) {
-  if (entry.surface.size() > kZhMaxSurfaceBytes) {
-    return Err{Error::limit_exceeded("surface_bytes", entry.surface.size(), kZhMaxSurfaceBytes)};
+Result<Unit, Error> check_entry_shape(std::uint64_t index, std::string_view surface,
+                                      std::span<const std::string_view> readings) {
+  if (surface.size() > kZhMaxSurfaceBytes) {
+    return Err{Error::limit_exceeded("surface_bytes", surface.size(), kZhMaxSurfaceBytes)};
   }
-  if (entry.readings.size() > kZhMaxReadingsPerSurface) {
-    return Err{Error::limit_exceeded("reading_count", entry.readings.size(), kZhMaxReadingsPerSurface)};
+  if (readings.size() > kZhMaxReadingsPerSurface) {
+    return Err{Error::limit_exceeded("reading_count", readings.size(), kZhMaxReadingsPerSurface)};
   }
-  if (entry.surface.empty()) return Err{Error::empty_surface(index)};
-  if (entry.readings.empty()) return Err{Error::empty_readings(entry.surface)};
+  if (surface.empty()) return Err{Error::empty_surface(index)};
+  if (readings.empty()) return Err{Error::empty_readings(surface)};
   return Unit{};
 }
 
-void reserve_for(SurfaceReadingsMap& map, const std::vector<ZhReadingIndexPayloadEntry>& entries) {
-  std::size_t text = 0;
-  std::size_t readings = 0;
-  for (const auto& e : entries) {
-    text += e.surface.size();
-    readings += e.readings.size();
-    for (const auto& r : e.readings) text += r.size();
+// Every entry in order into the map. entry_at(i, readings) gives entry i's surface and
+// puts its readings into `readings`.
+template <class EntryAt>
+Result<SurfaceReadingsMap, Error> build_map(std::size_t count, bool tone_digits, EntryAt&& entry_at) {
+  std::vector<std::string_view> readings;
+  std::size_t text_bytes = 0;
+  std::size_t reading_count = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    text_bytes += entry_at(i, readings).size();
+    reading_count += readings.size();
+    for (std::string_view r : readings) text_bytes += r.size();
   }
-  map.reserve(entries.size(), text, readings);
+  SurfaceReadingsMap map;
+  map.reserve(count, text_bytes, reading_count);
+  ReadingsCheck check(tone_digits);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view surface = entry_at(i, readings);
+    if (auto shape = check_entry_shape(i, surface, readings); !shape) return Err{std::move(shape).error()};
+    if (auto checked = check.check(surface, readings); !checked) return Err{std::move(checked).error()};
+    if (!map.insert(surface, readings)) return Err{Error::duplicate_surface(surface)};
+  }
+  return map;
+}
+
+// The file's text lives only while it is parsed, so that it is gone before the index grows.
+Result<StagedZhPayload, Error> read_yaml_payload(const std::filesystem::path& path) {
+  auto file = ReadOnlyFile::open(path);
+  if (!file) return Err{Error::io(display(file.error()))};
+  std::string text;
+  if (auto read = file->read_to_end(text); !read) return Err{Error::yaml(display(read.error()))};
+  auto payload = parse_staged_zh_payload(text);
+  if (!payload) return Err{Error::yaml(display(payload.error()))};
+  return std::move(*payload);
 }
 
 }  // namespace
 
 Result<CedictReadingIndex, Error> CedictReadingIndex::from_artifact_payload(ZhReadingIndexPayload payload) {
-  if (payload.schema_version != 1) return Err{Error::unsupported_schema_version(payload.schema_version)};
-  if (payload.payload_type != kPayloadType) return Err{Error::unsupported_payload_type(payload.payload_type)};
-  const std::optional<bool> tone_digits = tone_digits_of_view(payload.pinyin_view);
-  if (!tone_digits) return Err{Error::unsupported_pinyin_view(payload.pinyin_view)};
   const auto& entries = payload.entries;
-  if (entries.size() > kZhMaxEntries) return Err{Error::limit_exceeded("entry_count", entries.size(), kZhMaxEntries)};
-
-  SurfaceReadingsMap map;
-  reserve_for(map, entries);
-  ReadingsCheck check(*tone_digits);
-  std::vector<std::string_view> readings;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const ZhReadingIndexPayloadEntry& entry = entries[i];
-    if (auto shape = check_entry_shape(i, entry); !shape) return Err{std::move(shape).error()};
-    readings.assign(entry.readings.begin(), entry.readings.end());
-    if (auto checked = check.check(entry.surface, readings); !checked) return Err{std::move(checked).error()};
-    if (!map.insert(entry.surface, readings)) return Err{Error::duplicate_surface(entry.surface)};
-  }
-  return CedictReadingIndex(std::move(map), *tone_digits);
+  auto tone_digits = check_record_fields(payload, entries.size());
+  if (!tone_digits) return Err{std::move(tone_digits).error()};
+  auto map = build_map(entries.size(), *tone_digits, [&](std::size_t i, std::vector<std::string_view>& readings) {
+    readings.assign(entries[i].readings.begin(), entries[i].readings.end());
+    return std::string_view(entries[i].surface);
+  });
+  if (!map) return Err{std::move(map).error()};
+  return CedictReadingIndex(std::move(*map), *tone_digits);
 }
 
+// Reads the payload into one text buffer rather than a ZhReadingIndexPayload: same rules
+// and checks, a fraction of the memory.
 Result<CedictReadingIndex, Error> CedictReadingIndex::from_artifact_payload_path(const std::filesystem::path& path) {
   if (auto size = check_payload_file_size(path); !size) return Err{std::move(size).error()};
-  auto file = ReadOnlyFile::open(path);
-  if (!file) return Err{Error::io(display(file.error()))};
-  std::string text;
-  if (auto read = file->read_to_end(text); !read) return Err{Error::yaml(display(read.error()))};
-  auto payload = parse_zh_reading_index_payload(text);
-  if (!payload) return Err{Error::yaml(display(payload.error()))};
-  text = std::string();  // the record holds its own copies; free the text before the index grows
-  return from_artifact_payload(std::move(*payload));
+  auto payload = read_yaml_payload(path);
+  if (!payload) return Err{std::move(payload).error()};
+  const StagedZhEntries& entries = payload->entries;
+  auto tone_digits = check_record_fields(*payload, entries.size());
+  if (!tone_digits) return Err{std::move(tone_digits).error()};
+  auto map = build_map(entries.size(), *tone_digits, [&](std::size_t i, std::vector<std::string_view>& readings) {
+    return entries.entry(i, readings);
+  });
+  if (!map) return Err{std::move(map).error()};
+  return CedictReadingIndex(std::move(*map), *tone_digits);
 }
 
 Result<CedictReadingIndex, Error> CedictReadingIndex::from_indexed_owned_bytes(std::vector<std::uint8_t> bytes) {
@@ -95,15 +126,23 @@ Result<CedictReadingIndex, Error> CedictReadingIndex::from_indexed_owned_bytes(s
   return CedictReadingIndex(std::move(*payload), header->tone_digits);
 }
 
-Result<std::optional<std::vector<std::string_view>>, Error> CedictReadingIndex::try_readings(
-    std::string_view surface) const {
-  if (const auto* map = std::get_if<SurfaceReadingsMap>(&storage_)) return map->find(surface);
+Result<bool, Error> CedictReadingIndex::try_readings_into(std::string_view surface,
+                                                          std::vector<std::string_view>& out) const {
+  if (const auto* map = std::get_if<SurfaceReadingsMap>(&storage_)) return map->find(surface, out);
   const auto& indexed = std::get<IndexedZhPayload>(storage_);
   const std::optional<std::uint64_t> offset = indexed.fst_map().get(surface);
-  if (!offset) return std::optional<std::vector<std::string_view>>();
-  auto readings = indexed.readings_at(*offset);
-  if (!readings) return Err{std::move(readings).error()};
-  return std::optional<std::vector<std::string_view>>(std::move(*readings));
+  if (!offset) return false;
+  if (auto decoded = indexed.readings_into(*offset, out); !decoded) return Err{std::move(decoded).error()};
+  return true;
+}
+
+Result<std::optional<std::vector<std::string_view>>, Error> CedictReadingIndex::try_readings(
+    std::string_view surface) const {
+  std::vector<std::string_view> readings;
+  auto found = try_readings_into(surface, readings);
+  if (!found) return Err{std::move(found).error()};
+  if (!*found) return std::optional<std::vector<std::string_view>>();
+  return std::optional<std::vector<std::string_view>>(std::move(readings));
 }
 
 std::uint64_t CedictReadingIndex::entry_count() const {

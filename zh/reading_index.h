@@ -36,6 +36,9 @@ class CedictReadingIndex {
   // The readings of exactly `surface` in stored order, or none. An error can only come
   // from a corrupt indexed payload, which loading refuses.
   Result<std::optional<std::vector<std::string_view>>, Error> try_readings(std::string_view surface) const;
+  // The same into `out`, so that a loop of lookups allocates nothing after its first:
+  // true when found (`out` then holds the readings), false when absent.
+  Result<bool, Error> try_readings_into(std::string_view surface, std::vector<std::string_view>& out) const;
 
   std::uint64_t entry_count() const;
   bool tone_digits() const { return tone_digits_; }

@@ -62,7 +62,7 @@ KeyHead SuffixHeadHasher::head(std::size_t offset, bool colon_first) {
 // then the heads along the chain of tails.
 class ReadingKeyStore::Cursor {
  public:
-  Cursor(const std::vector<Entry>& entries, const Entry& first) : entries_(entries) { enter(first); }
+  Cursor(const ReadingKeyStore& store, const Entry& first) : store_(store) { enter(first); }
 
   // Moves to the next non-empty segment within the current entry, if any.
   void settle() {
@@ -73,7 +73,7 @@ class ReadingKeyStore::Cursor {
   std::size_t next() const { return next_; }
   bool advance_entry() {
     if (!at_boundary() || next_ == kNone) return false;
-    enter(entries_[next_]);
+    enter(store_.entries_[next_]);
     return true;
   }
   std::string_view segment() const { return segment_; }
@@ -81,29 +81,37 @@ class ReadingKeyStore::Cursor {
 
  private:
   void enter(const Entry& e) {
-    segment_ = e.colon_first ? std::string_view(":") : e.text;
-    pending_ = e.colon_first ? e.text : std::string_view();
+    const Head& head = store_.heads_[e.head];
+    segment_ = head.colon_first ? std::string_view(":") : head.text;
+    pending_ = head.colon_first ? head.text : std::string_view();
     next_ = e.tail;
   }
 
-  const std::vector<Entry>& entries_;
+  const ReadingKeyStore& store_;
   std::string_view segment_;
   std::string_view pending_;
   std::size_t next_ = kNone;
 };
 
-ReadingKeyStore::ReadingKeyStore() { entries_.push_back(Entry{}); }
+ReadingKeyStore::ReadingKeyStore() : slots_(16, 0) {
+  heads_.push_back(Head{});
+  entries_.push_back(Entry{});
+}
 
-void ReadingKeyStore::begin_group(std::size_t max_keys) {
-  const std::size_t wanted = std::bit_ceil(std::max<std::size_t>(2 * max_keys, 2));
-  if (slots_.size() < wanted) slots_.assign(wanted, 0);
+void ReadingKeyStore::begin_group() {
   group_begin_ = entries_.size();
   ++groups_;
 }
 
-bool ReadingKeyStore::add(const KeyHead& head, std::size_t tail) {
-  const std::uint64_t hash = add_mod(head.hash, mul_mod(head.power, entries_[tail].hash));
-  entries_.push_back(Entry{head.text, tail, groups_, hash, head.colon_first});
+std::size_t ReadingKeyStore::add_head(const KeyHead& head) {
+  heads_.push_back(Head{head.text, head.hash, head.power, groups_, head.colon_first});
+  return heads_.size() - 1;
+}
+
+bool ReadingKeyStore::add(std::size_t head, std::size_t tail) {
+  const Head& h = heads_[head];
+  const std::uint64_t hash = add_mod(h.hash, mul_mod(h.power, entries_[tail].hash));
+  entries_.push_back(Entry{head, tail, hash});
   const std::size_t mask = slots_.size() - 1;
   std::size_t s = slot_of(hash);
   for (; slots_[s] != 0; s = (s + 1) & mask) {
@@ -115,7 +123,23 @@ bool ReadingKeyStore::add(const KeyHead& head, std::size_t tail) {
   }
   slots_[s] = static_cast<std::uint32_t>(group_size());
   used_slots_.push_back(s);
+  if (2 * used_slots_.size() > slots_.size()) grow_slots();
   return true;
+}
+
+// Keeps the table at most half full; the keys of the open group are distinct, so they
+// go back in without comparisons.
+void ReadingKeyStore::grow_slots() {
+  for (std::size_t s : used_slots_) slots_[s] = 0;
+  slots_.resize(2 * slots_.size());
+  used_slots_.clear();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t k = group_begin_; k < entries_.size(); ++k) {
+    std::size_t s = slot_of(entries_[k].hash);
+    while (slots_[s] != 0) s = (s + 1) & mask;
+    slots_[s] = static_cast<std::uint32_t>(k - group_begin_ + 1);
+    used_slots_.push_back(s);
+  }
 }
 
 ReadingKeyStore::Range ReadingKeyStore::end_group() {
@@ -129,6 +153,7 @@ ReadingKeyStore::Range ReadingKeyStore::end_group() {
 // an earlier group), so a natural merge sort mostly confirms the order.
 void ReadingKeyStore::sort_group() {
   const auto less = [this](const Entry& a, const Entry& b) { return compare(a, b) < 0; };
+  const auto at = [this](std::size_t k) { return entries_.begin() + static_cast<std::ptrdiff_t>(k); };
   run_starts_.assign(1, group_begin_);
   for (std::size_t k = group_begin_ + 1; k < entries_.size(); ++k) {
     if (less(entries_[k], entries_[k - 1])) run_starts_.push_back(k);
@@ -138,25 +163,23 @@ void ReadingKeyStore::sort_group() {
     scratch_.clear();
     std::size_t kept = 1;
     for (std::size_t r = 0; r + 1 < run_starts_.size(); r += 2) {
-      const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(run_starts_[r]);
-      const auto middle = entries_.begin() + static_cast<std::ptrdiff_t>(run_starts_[r + 1]);
-      const auto last = r + 2 < run_starts_.size() ? entries_.begin() + static_cast<std::ptrdiff_t>(run_starts_[r + 2])
-                                                   : middle;
-      std::merge(first, middle, middle, last, std::back_inserter(scratch_), less);
+      const std::size_t last = r + 2 < run_starts_.size() ? run_starts_[r + 2] : run_starts_[r + 1];
+      std::merge(at(run_starts_[r]), at(run_starts_[r + 1]), at(run_starts_[r + 1]), at(last),
+                 std::back_inserter(scratch_), less);
       run_starts_[kept++] = group_begin_ + scratch_.size();
     }
     run_starts_.resize(kept);
-    std::copy(scratch_.begin(), scratch_.end(), entries_.begin() + static_cast<std::ptrdiff_t>(group_begin_));
+    std::copy(scratch_.begin(), scratch_.end(), at(group_begin_));
   }
 }
 
 std::size_t ReadingKeyStore::slot_of(std::uint64_t hash) const {
-  // Fibonacci hashing spreads the polynomial's low bits over the table.
+  // Fibonacci hashing spreads the polynomial's bits over the table.
   return static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ULL) >> (64 - std::countr_zero(slots_.size())));
 }
 
 int ReadingKeyStore::compare(const Entry& a, const Entry& b) const {
-  Cursor x(entries_, a), y(entries_, b);
+  Cursor x(*this, a), y(*this, b);
   for (;;) {
     for (;;) {
       x.settle();
@@ -165,7 +188,7 @@ int ReadingKeyStore::compare(const Entry& a, const Entry& b) const {
         // What is left of each key is the key of a stored entry, and a finished
         // group is sorted and holds no key twice.
         if (x.next() == y.next()) return 0;
-        if (x.next() != kNone && y.next() != kNone && entries_[x.next()].group == entries_[y.next()].group) {
+        if (x.next() != kNone && y.next() != kNone && group_of(x.next()) == group_of(y.next())) {
           return x.next() < y.next() ? -1 : 1;
         }
       }
@@ -188,18 +211,10 @@ int ReadingKeyStore::compare(const Entry& a, const Entry& b) const {
 
 void ReadingKeyStore::append_key(std::size_t e, std::string& out) const {
   for (; e != kNone; e = entries_[e].tail) {
-    if (entries_[e].colon_first) out.push_back(':');
-    out.append(entries_[e].text);
+    const Head& h = heads_[entries_[e].head];
+    if (h.colon_first) out.push_back(':');
+    out.append(h.text);
   }
-}
-
-std::string ReadingKeyStore::key(std::size_t e) const {
-  std::size_t length = 0;
-  for (std::size_t k = e; k != kNone; k = entries_[k].tail) length += entries_[k].colon_first + entries_[k].text.size();
-  std::string out;
-  out.reserve(length);
-  append_key(e, out);
-  return out;
 }
 
 }  // namespace vokta

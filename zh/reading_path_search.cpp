@@ -18,31 +18,16 @@ constexpr std::size_t kNoRun = 0;
 // position stays a ":" of its own.
 class TypedSpans {
  public:
-  explicit TypedSpans(const std::vector<Symbol>& symbols) : run_end_(symbols.size() + 1, kNoRun) {
+  explicit TypedSpans(const std::vector<Symbol>& symbols)
+      : run_end_(symbols.size() + 1, kNoRun), offset_(symbols.size() + 1, 0), colon_first_(symbols.size() + 1, false) {
     const std::size_t n = symbols.size();
-    std::vector<std::size_t> offset(n + 1, 0);
-    std::vector<bool> colon_first(n + 1, false);
     for (std::size_t begin = 0; begin < n;) {
-      if (!is_direct_pinyin_char(symbols[begin])) {
-        ++begin;
-        continue;
-      }
       std::size_t end = begin;
       while (end < n && is_direct_pinyin_char(symbols[end])) ++end;
-      normalize_run(symbols, begin, end, offset, colon_first);
-      begin = end;
+      if (end > begin) normalize_run(symbols, begin, end);
+      begin = std::max(end, begin + 1);
     }
-    heads_.resize(n);
-    for (std::size_t end = n; end > 0;) {
-      if (run_end_[end - 1] == kNoRun) {
-        --end;
-        continue;
-      }
-      SuffixHeadHasher hasher(std::string_view(normal_).substr(0, offset[end]));
-      std::size_t k = end;
-      for (; k > 0 && run_end_[k - 1] == end; --k) heads_[k - 1] = hasher.head(offset[k - 1], colon_first[k - 1]);
-      end = k;
-    }
+    hash_heads();
   }
 
   // The end of the typed run from position i, or kNoRun.
@@ -50,28 +35,43 @@ class TypedSpans {
   const KeyHead& head(std::size_t i) const { return heads_[i]; }
 
  private:
-  void normalize_run(const std::vector<Symbol>& symbols, std::size_t begin, std::size_t end,
-                     std::vector<std::size_t>& offset, std::vector<bool>& colon_first) {
+  // Records where each position's normal form starts in `normal_`.
+  void normalize_run(const std::vector<Symbol>& symbols, std::size_t begin, std::size_t end) {
     const std::size_t run_start = normal_.size();
     std::vector<bool> removed(end - begin, false);
     for (std::size_t k = begin; k < end; ++k) {
       run_end_[k] = end;
-      const std::size_t before = normal_.size();
+      offset_[k] = normal_.size();
       const DirectPinyinStep step = append_direct_pinyin_char(symbols[k], normal_, run_start);
-      offset[k] = before;
-      colon_first[k] = step == DirectPinyinStep::JoinedWithU;
+      colon_first_[k] = step == DirectPinyinStep::JoinedWithU;
       removed[k - begin] = step == DirectPinyinStep::Removed;
     }
-    offset[end] = normal_.size();
-    colon_first[end] = false;
+    offset_[end] = normal_.size();
     // A removed blank reads as whatever follows it.
     for (std::size_t k = end; k-- > begin;) {
-      if (removed[k - begin]) colon_first[k] = colon_first[k + 1];
+      if (removed[k - begin]) colon_first_[k] = colon_first_[k + 1];
+    }
+  }
+
+  // Hashes each run's heads from its end, so that each costs constant time.
+  void hash_heads() {
+    heads_.resize(run_end_.size() - 1);
+    for (std::size_t end = heads_.size(); end > 0;) {
+      if (run_end_[end - 1] == kNoRun) {
+        --end;
+        continue;
+      }
+      SuffixHeadHasher hasher(std::string_view(normal_).substr(0, offset_[end]));
+      std::size_t k = end;
+      for (; k > 0 && run_end_[k - 1] == end; --k) heads_[k - 1] = hasher.head(offset_[k - 1], colon_first_[k - 1]);
+      end = k;
     }
   }
 
   std::string normal_;
   std::vector<std::size_t> run_end_;
+  std::vector<std::size_t> offset_;
+  std::vector<bool> colon_first_;
   std::vector<KeyHead> heads_;
 };
 
@@ -84,23 +84,21 @@ struct Candidate {
 class Search {
  public:
   Search(std::string_view text, const DictionaryOptions& options, bool allow_direct, const SpanReadingsFn& lookup)
-      : text_(text), options_(options), lookup_(lookup), symbols_(to_symbols(text)) {
-    boundaries_.reserve(symbols_.size() + 1);
-    std::size_t byte = 0;
-    for (Symbol c : symbols_) {
-      boundaries_.push_back(byte);
-      byte += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+      : text_(text), options_(options), lookup_(lookup) {
+    // A character starts at every byte that is not a continuation byte.
+    for (std::size_t b = 0; b < text.size(); ++b) {
+      if ((static_cast<unsigned char>(text[b]) & 0xC0) != 0x80) boundaries_.push_back(b);
     }
-    boundaries_.push_back(byte);
-    paths_.resize(symbols_.size() + 1);
+    boundaries_.push_back(text.size());
+    paths_.resize(boundaries_.size());
     paths_.back() = keys_.root();
-    if (allow_direct) typed_.emplace(symbols_);
+    if (allow_direct) typed_.emplace(to_symbols(text));
   }
 
   bool run() {
-    for (std::size_t i = symbols_.size(); i-- > 0;) {
+    for (std::size_t i = chars(); i-- > 0;) {
       if (!collect_candidates(i)) return false;
-      keys_.begin_group(options_.max_paths);
+      keys_.begin_group();
       extend(i);
       paths_[i] = keys_.end_group();
     }
@@ -108,9 +106,22 @@ class Search {
   }
 
   std::vector<std::string> keys() const {
+    // Spelled into one buffer first, so that each key walks its chain once and is
+    // then allocated at its size.
+    std::string spelled;
+    std::vector<std::size_t> ends;
+    ends.reserve(paths_[0].size());
+    for (std::size_t e = paths_[0].begin; e < paths_[0].end; ++e) {
+      keys_.append_key(e, spelled);
+      ends.push_back(spelled.size());
+    }
     std::vector<std::string> out;
-    out.reserve(paths_[0].size());
-    for (std::size_t e = paths_[0].begin; e < paths_[0].end; ++e) out.push_back(keys_.key(e));
+    out.reserve(ends.size());
+    std::size_t begin = 0;
+    for (std::size_t end : ends) {
+      out.emplace_back(spelled, begin, end - begin);
+      begin = end;
+    }
     return out;
   }
 
@@ -118,7 +129,7 @@ class Search {
   bool collect_candidates(std::size_t i) {
     candidates_.clear();
     readings_.clear();
-    const std::size_t n = symbols_.size();
+    const std::size_t n = chars();
     const std::size_t last = options_.max_span_chars >= n - i ? n : i + options_.max_span_chars;
     for (std::size_t j = i + 1; j <= last; ++j) {
       if (paths_[j].empty()) continue;
@@ -133,25 +144,30 @@ class Search {
           break;
       }
     }
-    if (options_.longest_match_only && !candidates_.empty()) candidates_.erase(candidates_.begin(), candidates_.end() - 1);
+    if (options_.longest_match_only && !candidates_.empty()) {
+      candidates_.erase(candidates_.begin(), candidates_.end() - 1);
+    }
     return true;
   }
+
+  std::size_t chars() const { return boundaries_.size() - 1; }
 
   // Fills the open group of position i in generation order until it is full.
   void extend(std::size_t i) {
     for (const Candidate& c : candidates_) {
-      const std::size_t take = std::min<std::uint64_t>(c.reading_count, options_.max_readings_per_segment.value_or(c.reading_count));
+      const std::size_t take =
+          std::min<std::uint64_t>(c.reading_count, options_.max_readings_per_segment.value_or(c.reading_count));
       for (std::size_t r = c.first_reading; r < c.first_reading + take; ++r) {
-        if (!add_all(make_key_head(readings_[r]), paths_[c.end])) return;
+        if (!add_all(keys_.add_head(make_key_head(readings_[r])), paths_[c.end])) return;
       }
     }
     if (!typed_) return;
     const std::size_t e = typed_->run_end(i);
-    if (e != kNoRun && !paths_[e].empty()) add_all(typed_->head(i), paths_[e]);
+    if (e != kNoRun && !paths_[e].empty()) add_all(keys_.add_head(typed_->head(i)), paths_[e]);
   }
 
   // False once the group is full.
-  bool add_all(const KeyHead& head, ReadingKeyStore::Range suffixes) {
+  bool add_all(std::size_t head, ReadingKeyStore::Range suffixes) {
     for (std::size_t p = suffixes.begin; p < suffixes.end; ++p) {
       keys_.add(head, p);
       if (keys_.group_size() == options_.max_paths) return false;
@@ -162,7 +178,6 @@ class Search {
   std::string_view text_;
   const DictionaryOptions& options_;
   const SpanReadingsFn& lookup_;
-  std::vector<Symbol> symbols_;
   std::vector<std::size_t> boundaries_;
   std::optional<TypedSpans> typed_;
   ReadingKeyStore keys_;

@@ -87,13 +87,12 @@ bool SurfaceReadingsMap::insert(std::string_view surface, std::span<const std::s
   return true;
 }
 
-std::optional<std::vector<std::string_view>> SurfaceReadingsMap::find(std::string_view surface) const {
-  if (entries_.empty()) return std::nullopt;
+bool SurfaceReadingsMap::find(std::string_view surface, std::vector<std::string_view>& out) const {
+  if (entries_.empty()) return false;
   const std::uint32_t s = slots_[probe(surface, hash(surface))];
-  if (s == 0) return std::nullopt;
-  std::vector<std::string_view> out;
+  if (s == 0) return false;
   readings_at(s - 1, out);
-  return out;
+  return true;
 }
 
 std::vector<std::uint32_t> SurfaceReadingsMap::sorted_positions() const {

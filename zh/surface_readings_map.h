@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -24,8 +23,8 @@ class SurfaceReadingsMap {
   bool insert(std::string_view surface, std::span<const std::string_view> readings);
 
   std::size_t size() const { return entries_.size(); }
-  // The readings of `surface` in stored order, or none.
-  std::optional<std::vector<std::string_view>> find(std::string_view surface) const;
+  // Whether `surface` is a key; when it is, its readings in stored order go to `out`.
+  bool find(std::string_view surface, std::vector<std::string_view>& out) const;
 
   // Entry positions in ascending byte order of their surfaces.
   std::vector<std::uint32_t> sorted_positions() const;

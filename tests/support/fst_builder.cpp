@@ -156,7 +156,7 @@ void FstBuilder::emit_multi(const Pending& node) {
   }
   // Each block lists the transitions from the last to the first, so the first lies highest.
   if (node.final && o_size > 0) push_le(out_, node.final_output, o_size);
-  for (auto t = ts.rbegin(); o_size > 0 && t != ts.rend(); ++t) push_le(out_, t->output, o_size);
+  for (auto t = ts.rbegin(); t != ts.rend(); ++t) push_le(out_, t->output, o_size);
   for (auto t = ts.rbegin(); t != ts.rend(); ++t) push_le(out_, delta(*t), t_size);
   for (auto t = ts.rbegin(); t != ts.rend(); ++t) out_.push_back(t->input);
   if (version_ >= 2 && ts.size() > kTransitionIndexThreshold) {

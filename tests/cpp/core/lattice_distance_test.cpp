@@ -84,7 +84,8 @@ void expect_all_forms(DistanceWorkspace& ws, const Lattice& l, const Lattice& r,
   for (std::uint64_t k = 0; k <= 6; ++k) {
     for (bool damerau : {false, true}) {
       const std::uint64_t d = damerau ? expected.damerau : expected.levenshtein;
-      const auto bounded = damerau ? *ws.try_damerau_distance_with_cutoff(l, r, k) : *ws.try_distance_with_cutoff(l, r, k);
+      const auto bounded =
+          damerau ? *ws.try_damerau_distance_with_cutoff(l, r, k) : *ws.try_distance_with_cutoff(l, r, k);
       const std::pair<bool, std::uint64_t> want = d <= k ? std::pair{true, d} : std::pair{false, DISTANCE_INFINITY};
       EXPECT_EQ(bounded, want) << label << " k=" << k << " damerau=" << damerau;
       const bool within = damerau ? *try_within_damerau_distance(l, r, k) : *try_within_distance(l, r, k);
@@ -200,9 +201,13 @@ TEST(LatticeDistance, Examples) {
       {one_node, one_node, {0, 0}, "one node/one node"},
       {chains({"A"}), chains({"a"}), {1, 1}, "A/a"},
       // Only the start..end paths count: 'b' then 'c' from node 1 to 3 of 0 -a-> 1 -b-> 2 -c-> 3 -d-> 4.
-      {*Lattice::from_edges(5, 1, 3, {{0, 1, 'a'}, {1, 2, 'b'}, {2, 3, 'c'}, {3, 4, 'd'}}), chains({"bc"}), {0, 0},
+      {*Lattice::from_edges(5, 1, 3, {{0, 1, 'a'}, {1, 2, 'b'}, {2, 3, 'c'}, {3, 4, 'd'}}),
+       chains({"bc"}),
+       {0, 0},
        "inner range"},
-      {*Lattice::from_edges(5, 1, 3, {{0, 1, 'a'}, {1, 2, 'b'}, {2, 3, 'c'}, {3, 4, 'd'}}), chains({"abcd"}), {2, 2},
+      {*Lattice::from_edges(5, 1, 3, {{0, 1, 'a'}, {1, 2, 'b'}, {2, 3, 'c'}, {3, 4, 'd'}}),
+       chains({"abcd"}),
+       {2, 2},
        "inner range/abcd"},
   };
   for (const auto& c : cases) expect_all_forms(ws, c.l, c.r, c.expected, c.label);

@@ -131,13 +131,18 @@ TEST(FstMap, SmallestSections) {
     EXPECT_EQ(e->get(""), std::nullopt);
     EXPECT_EQ(stream_all(*e), Entries{});
   }
-  // A 36-byte section that declares no keys still holds the empty key: its stream refuses.
+  // A 36-byte section that declares no keys still holds the empty key: its stream gives
+  // it, then refuses.
   Bytes v3_36(36, 0);
   v3_36[0] = 3;
   auto lying = FstMap::open(v3_36);
   ASSERT_TRUE(lying.ok());
   EXPECT_EQ(lying->get(""), 0u);
-  EXPECT_EQ(stream_all(*lying), std::nullopt);
+  FstStream s = lying->stream();
+  const auto first = s.next();
+  ASSERT_TRUE(first.ok() && *first);
+  EXPECT_EQ((*first)->key, "");
+  EXPECT_FALSE(s.next().ok());
 }
 
 // Index tables appear above 32 transitions, from version 2 on.
@@ -256,8 +261,24 @@ TEST(FstMap, TruncatedAndCorruptedSections) {
   }
 }
 
+// The root leads by 'a' to a one-transition node whose output bytes also read as a final
+// node, and by 'b' to that inner node. Nodes of a real section never overlap.
+TEST(FstMap, OverlappingNodes) {
+  const Bytes overlapping = {
+      3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0x00, 0x00, 0x40,        // output of the node at 21; also a final node at 18
+      0x00, 0x13, 0x85,        // node at 21: 'a' with output 0x400000 to the final state
+      0x04, 0x01, 'b', 'a', 0x10, 0x02,  // root at 27: 'a' -> 21, 'b' -> 18
+      2, 0, 0, 0, 0, 0, 0, 0, 27, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  };
+  EXPECT_FALSE(FstMap::open(overlapping).ok());
+  auto apart = FstMap::open(with_le(overlapping, 22, 0, 1));  // 'b' to the final state instead
+  ASSERT_TRUE(apart.ok());
+  EXPECT_EQ(stream_all(*apart), (Entries{{"aa", 0x400000}, {"b", 0}}));
+}
+
 // Every string of n letters over {a, b} shares one chain of n two-way nodes: 2^n keys in
-// a few bytes. A footer that declares fewer keys stops the stream right after them.
+// a few bytes. A footer that declares fewer keys stops the stream one key after them.
 TEST(FstMap, StreamStopsAfterTheDeclaredKeys) {
   Entries entries;
   for (int i = 0; i < 1 << 12; ++i) {
@@ -271,7 +292,7 @@ TEST(FstMap, StreamStopsAfterTheDeclaredKeys) {
   auto m = FstMap::open(lying);
   ASSERT_TRUE(m.ok());
   FstStream s = m->stream();
-  for (int i = 0; i < 100; ++i) ASSERT_TRUE(s.next().ok());
+  for (int i = 0; i < 101; ++i) ASSERT_TRUE(s.next().ok());
   EXPECT_FALSE(s.next().ok());
   EXPECT_FALSE(s.next().ok());
   EXPECT_EQ(m->get(std::string(12, 'b')), 0u);

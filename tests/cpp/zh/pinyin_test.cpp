@@ -29,7 +29,7 @@ TEST(Pinyin, NormalizeArtifactReading) {
       {"x\u30003", false, "x"},
       {"e1r2", false, "er"},
       {"ni3", true, "ni3"},
-      {"\u0130", true, "i\u0307"},           // one character lowers to two
+      {"\u0130", true, "i\u0307"},             // one character lowers to two
       {"\u039f\u03a3", true, "\u03bf\u03c2"},  // final sigma
       {"\u03a3\u039f", true, "\u03c3\u03bf"},
       {"a\u00a0b\u2028c\u0085d", true, "abcd"},
@@ -42,8 +42,8 @@ TEST(Pinyin, NormalizeArtifactReading) {
 
 TEST(Pinyin, StripNoToneDigits) {
   const std::pair<std::string, std::string> cases[] = {
-      {"x 3", "x 3"}, {"ni3hao3", "nihao"}, {"a12b3", "ab"}, {"a16", "a6"}, {"a61", "a61"},
-      {"1a", "1a"},   {"\u00e91", "\u00e91"}, {"Z5", "Z"},   {"", ""},
+      {"x 3", "x 3"}, {"ni3hao3", "nihao"},   {"a12b3", "ab"}, {"a16", "a6"}, {"a61", "a61"},
+      {"1a", "1a"},   {"\u00e91", "\u00e91"}, {"Z5", "Z"},     {"", ""},
   };
   for (const auto& [text, stripped] : cases) EXPECT_EQ(strip_no_tone_digits(text), stripped) << text;
 }
@@ -52,8 +52,8 @@ TEST(Pinyin, TypedPunctuation) {
   int count = 0;
   for (Symbol c = 0x80; c < 0x110000; ++c) count += is_typed_punctuation(c);
   EXPECT_EQ(count, 81);
-  for (Symbol c : {0x00B7u, 0x2010u, 0x2015u, 0x201Fu, 0x3001u, 0x3011u, 0x301Fu, 0x30FBu, 0xFF0Fu, 0xFF20u, 0xFF40u,
-                   0xFF65u}) {
+  for (Symbol c :
+       {0x00B7u, 0x2010u, 0x2015u, 0x201Fu, 0x3001u, 0x3011u, 0x301Fu, 0x30FBu, 0xFF0Fu, 0xFF20u, 0xFF40u, 0xFF65u}) {
     EXPECT_TRUE(is_typed_punctuation(c)) << std::hex << c;
   }
   for (Symbol c : {0x00B6u, 0x2016u, 0x2017u, 0x3000u, 0x3012u, 0x3013u, 0xFF10u, 0xFF21u, 0xFF5Au, 0xFF66u}) {

@@ -123,8 +123,11 @@ TEST(CedictReadingIndex, LookupAgainstOrderedMap) {
   auto loaded = CedictReadingIndex::from_artifact_payload(payload_of(entries));
   ASSERT_TRUE(loaded);
   const CedictReadingIndex index = std::move(*loaded);
+  std::vector<std::string_view> reused;
   for (const auto& [surface, readings] : reference) {
     EXPECT_EQ(owned(*index.try_readings(surface)), readings);
+    ASSERT_TRUE(*index.try_readings_into(surface, reused));
+    EXPECT_EQ(std::vector<std::string>(reused.begin(), reused.end()), readings);
     if (!reference.count(surface + "a")) {
       EXPECT_EQ(owned(*index.try_readings(surface + "a")), owned(std::nullopt));
     }

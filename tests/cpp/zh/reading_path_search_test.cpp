@@ -53,7 +53,8 @@ std::vector<std::string> reference_search(std::string_view text, const Dictionar
     };
     bool open = true;
     for (const auto& [j, readings] : candidates) {
-      const std::size_t take = std::min<std::size_t>(readings.size(), o.max_readings_per_segment.value_or(readings.size()));
+      const std::size_t take =
+          std::min<std::size_t>(readings.size(), o.max_readings_per_segment.value_or(readings.size()));
       for (std::size_t r = 0; r < take && open; ++r) {
         for (const auto& p : paths[j]) {
           if (!(open = offer(readings[r] + p))) break;
@@ -86,7 +87,8 @@ std::vector<std::string> search(std::string_view text, const DictionaryOptions& 
 TEST(ReadingPathSearch, MatchesPlainSearchOnRandomInputs) {
   // A small alphabet makes spans, shared keys and typed runs frequent; the emoji and
   // the ideographic space take the multi-byte paths.
-  const std::vector<std::string> chars = {"\u4f60", "\u597d", "\U0001F600", "a", "U", ":", " ", "\u3000", "\uff0c", "1"};
+  const std::vector<std::string> chars = {"\u4f60", "\u597d", "\U0001F600", "a",      "U",
+                                          ":",      " ",      "\u3000",     "\uff0c", "1"};
   const std::vector<std::string> syllables = {"a", "ab", "b", "u", "v:", ":", "ni3", "\U0001F600", ""};
   std::mt19937 rng(7);
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
@@ -116,8 +118,7 @@ TEST(ReadingPathSearch, MatchesPlainSearchOnRandomInputs) {
     if (pick(2) == 1) o.max_readings_per_segment = pick(3);
     const bool allow_direct = pick(2) == 1;
     const auto expected = reference_search(text, o, allow_direct, dict);
-    ASSERT_EQ(search(text, o, allow_direct, dict), expected)
-        << "round " << round << " text '" << text << "'";
+    ASSERT_EQ(search(text, o, allow_direct, dict), expected) << "round " << round << " text '" << text << "'";
   }
 }
 

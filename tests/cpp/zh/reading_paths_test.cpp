@@ -1,10 +1,11 @@
+#include "zh/reading_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
 #include "zh/pinyin_readings.h"
-#include "zh/reading_paths.h"
 
 namespace vokta {
 namespace {
@@ -136,6 +137,28 @@ TEST(PinyinReadingPaths, Search) {
   }
 }
 
+// Long texts cost time and memory in proportion to length times the cap: a capped
+// position leaves the keys of the rest of the text shared, and a typed run is read once.
+TEST(PinyinReadingPaths, LongTexts) {
+  std::string hao, expected_first, expected_last;
+  for (int k = 0; k < 1000; ++k) {
+    hao += "\u597d";
+    expected_first += "hao3";
+    expected_last += k < 990 ? "hao3" : "hao4";
+  }
+  const auto capped = reading_paths_with_stats_inner(nihao_index(), hao, options(), false);
+  ASSERT_TRUE(capped);
+  ASSERT_EQ(capped->size(), 1024u);
+  EXPECT_EQ(capped->front().reading, expected_first);
+  EXPECT_EQ(capped->back().reading, expected_last);
+
+  const std::string letters(200000, 'a');
+  const auto typed = reading_paths_with_stats_inner(nihao_index(), letters + "\u4f60", options(), true);
+  ASSERT_TRUE(typed);
+  ASSERT_EQ(typed->size(), 1u);
+  EXPECT_EQ(typed->front().reading, letters + "ni3");
+}
+
 TEST(PinyinReadingPaths, ReadingStrings) {
   struct Case {
     std::string text;
@@ -143,16 +166,11 @@ TEST(PinyinReadingPaths, ReadingStrings) {
     std::vector<std::string> readings;  // empty: unsupported
   };
   const Case cases[] = {
-      {"Ni3 Hao3", options(), {"ni3hao3"}},
-      {"Ni3 Hao3", options(0, 0), {"ni3hao3"}},
-      {"\u3000 ", options(), {""}},
-      {"\u4f60\u597d", options(), {"ni3hao3", "ni3hao4"}},
-      {"A\u4f60", options(), {"ani3"}},
-      {"\u4f60\u597d", options(0), {}},
-      {"\u4f60\u597d", options(8, 0), {}},
-      {"", options(), {}},
-      {"\u4f60\u00e9", options(), {}},
-      {"\u4f60\u8bf4", options(), {}},
+      {"Ni3 Hao3", options(), {"ni3hao3"}}, {"Ni3 Hao3", options(0, 0), {"ni3hao3"}},
+      {"\u3000 ", options(), {""}},         {"\u4f60\u597d", options(), {"ni3hao3", "ni3hao4"}},
+      {"A\u4f60", options(), {"ani3"}},     {"\u4f60\u597d", options(0), {}},
+      {"\u4f60\u597d", options(8, 0), {}},  {"", options(), {}},
+      {"\u4f60\u00e9", options(), {}},      {"\u4f60\u8bf4", options(), {}},
   };
   for (const auto& c : cases) {
     const auto paths = zh_or_direct_pinyin_paths(c.text, nihao_index(), c.options);
