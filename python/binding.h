@@ -1,0 +1,222 @@
+// The binding layer over the CPython C API. A parameter table per callable drives the
+// matching of fast-call arguments, their conversion into owned C++ values and every
+// TypeError text; computations run with the interpreter lock released and hand back
+// plain values or a carried CallError, which become Python objects once it is held again.
+#pragma once
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/expect.h"
+#include "python/call_error.h"
+
+namespace vokta::py {
+
+// What a parameter accepts and what it becomes:
+//   Text            str (subclasses too)                      -> std::string (UTF-8 copy)
+//   TextList        any sequence except str, items str        -> std::vector<std::string>
+//   UnsignedCount   int / __index__ in 0..2^64-1              -> std::uint64_t
+//   CombinedCutoff  int / __index__ in 0..2^63-1, not bool    -> std::uint64_t (checked last)
+//   Fraction        float or anything float() takes           -> double
+//   Flag            True / False / numpy bool                 -> bool
+enum class Kind { Text, TextList, UnsignedCount, CombinedCutoff, Fraction, Flag };
+
+enum class Placement { Positional, KeywordOnly };
+inline constexpr Placement Positional = Placement::Positional;
+inline constexpr Placement KeywordOnly = Placement::KeywordOnly;
+
+// Optional: may be left out, and None means left out. Defaulted: may be left out, but
+// None is refused like any other value of the wrong kind (the callee supplies the default).
+enum class Presence { Required, Optional, Defaulted };
+inline constexpr Presence Required = Presence::Required;
+inline constexpr Presence Optional = Presence::Optional;
+inline constexpr Presence Defaulted = Presence::Defaulted;
+
+struct Param {
+  const char* name;
+  Kind kind;
+  Placement placement = Positional;
+  Presence presence = Required;
+};
+
+inline constexpr std::size_t kMaxParams = 12;
+
+// Position of a parameter in its table, resolved at compile time so a misspelt name
+// does not build: args.text(param_index(kParams, "left")).
+consteval std::size_t param_index(std::span<const Param> params, std::string_view name) {
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (std::string_view(params[i].name) == name) return i;
+  }
+  throw std::logic_error("no such parameter");
+}
+
+// Who is called, for the texts of argument errors: "name()" for a module function,
+// "owner.name()" for a method.
+struct Callee {
+  const char* owner;  // class name, or nullptr
+  const char* name;
+};
+
+// The converted arguments of one call, indexed like the parameter table. A parameter
+// left out (or None for an Optional one) holds nothing; the accessors then give nullopt
+// (the take_ accessors must only be used on given values).
+class Args {
+ public:
+  bool given(std::size_t i) const { return values_[i].index() != 0; }
+  std::string take_text(std::size_t i) { return std::move(std::get<std::string>(values_[i])); }
+  std::vector<std::string> take_texts(std::size_t i) { return std::move(std::get<std::vector<std::string>>(values_[i])); }
+  std::optional<std::string> take_optional_text(std::size_t i);
+  std::optional<std::uint64_t> count(std::size_t i) const { return get<std::uint64_t>(i); }
+  std::optional<double> fraction(std::size_t i) const { return get<double>(i); }
+  std::optional<bool> flag(std::size_t i) const { return get<bool>(i); }
+
+ private:
+  friend std::optional<Args> parse_args(const Callee&, std::span<const Param>, PyObject* const*, Py_ssize_t,
+                                        PyObject*);
+  template <class T>
+  std::optional<T> get(std::size_t i) const {
+    if (const T* v = std::get_if<T>(&values_[i])) return *v;
+    return std::nullopt;
+  }
+
+  using Value = std::variant<std::monostate, std::string, std::vector<std::string>, std::uint64_t, double, bool>;
+  std::array<Value, kMaxParams> values_;
+};
+
+// Matches the fast-call arguments (positional ones, then the keyword values named by
+// `kwnames`) against `params` and converts them, holding the interpreter lock. On
+// failure the Python exception is set and nullopt returned. `params` lists the
+// positional parameters first; at most kMaxParams.
+std::optional<Args> parse_args(const Callee& callee, std::span<const Param> params, PyObject* const* args,
+                               Py_ssize_t nargs, PyObject* kwnames);
+
+// Sets the Python exception of a carried error; returns nullptr for `return raise(e);`.
+PyObject* raise(const CallError& error);
+
+// The exception raised for failed expectations: derived from BaseException, so that
+// `except Exception` does not swallow a broken invariant.
+PyObject* panic_exception_type();
+
+namespace detail {
+template <class T>
+struct OutcomeOf {
+  using type = Outcome<T>;
+};
+template <class T>
+struct OutcomeOf<Result<T, CallError>> {
+  using type = Outcome<T>;
+};
+
+template <class R, class F>
+R run_caught(F& f) noexcept {
+  try {
+    return R(f());
+  } catch (const ExpectationFailure& e) {
+    return Err{CallError{ErrorKind::Panic, e.what()}};
+  } catch (const std::bad_alloc&) {
+    return Err{CallError{ErrorKind::NoMemory, {}}};
+  } catch (const std::length_error&) {
+    return Err{CallError{ErrorKind::NoMemory, {}}};
+  }
+}
+}  // namespace detail
+
+// Runs `f` with the interpreter lock released. `f` returns a T or an Outcome<T> and must
+// not touch any Python object; a failed expectation or exhausted memory inside it is
+// caught there and comes back as a CallError, so no C++ exception leaves the region.
+template <class F>
+auto without_gil(F&& f) -> typename detail::OutcomeOf<std::invoke_result_t<F&>>::type {
+  using R = typename detail::OutcomeOf<std::invoke_result_t<F&>>::type;
+  std::optional<R> out;
+  Py_BEGIN_ALLOW_THREADS
+  out.emplace(detail::run_caught<R>(f));
+  Py_END_ALLOW_THREADS
+  return std::move(*out);
+}
+
+// Result conversion, with the lock held. Each gives a new reference or nullptr with the
+// exception set.
+PyObject* to_python(std::uint64_t value);
+PyObject* to_python(double value);
+PyObject* to_python(bool value);
+
+template <class T>
+PyObject* to_python(const std::vector<T>& items) {
+  PyObject* list = PyList_New(static_cast<Py_ssize_t>(items.size()));
+  if (!list) return nullptr;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    PyObject* item = to_python(items[i]);
+    if (!item) {
+      Py_DECREF(list);
+      return nullptr;
+    }
+    PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), item);
+  }
+  return list;
+}
+
+template <class T>
+PyObject* to_python(const std::optional<T>& value) {
+  if (!value) Py_RETURN_NONE;
+  return to_python(*value);
+}
+
+// The Python result of a computation: its value converted, or its error raised.
+template <class T>
+PyObject* finish(const Outcome<T>& outcome) {
+  if (!outcome) return raise(outcome.error());
+  return to_python(*outcome);
+}
+
+using FastFunction = PyObject* (*)(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames);
+
+// The entry CPython calls: `F` with the C++ exceptions that may arise while the lock is
+// held (copying arguments, building results) turned into Python exceptions.
+template <FastFunction F>
+PyObject* guarded(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) noexcept {
+  try {
+    return F(self, args, nargs, kwnames);
+  } catch (const ExpectationFailure& e) {
+    return raise({ErrorKind::Panic, e.what()});
+  } catch (const std::bad_alloc&) {
+    return PyErr_NoMemory();
+  } catch (const std::length_error&) {
+    return PyErr_NoMemory();
+  }
+}
+
+// A method-table entry for a fast-call-with-keywords callable. `doc` is the text
+// signature followed by "\n--\n\n", so that the interpreter exposes the signature and
+// the callable has no other documentation.
+template <FastFunction F>
+PyMethodDef fast_method(const char* name, const char* doc) {
+  // Cast through void(*)(): the method table stores every entry as a PyCFunction.
+  return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&guarded<F>)),
+          METH_FASTCALL | METH_KEYWORDS, doc};
+}
+
+// Appends `name` to the module's __all__ (creating the list on first use), then sets the
+// attribute. Steals `value` (which may be nullptr after a failed creation: then -1).
+// Returns 0, or -1 with the exception set.
+int add_to_module(PyObject* module, PyObject* name, PyObject* value);
+int add_to_module(PyObject* module, const char* name, PyObject* value);
+
+// Creates the built-in function of `def` bound to `module` (its __self__; __module__ is
+// the module's __name__) and adds it under its __name__. `def` must outlive the module.
+int add_function(PyObject* module, PyMethodDef* def);
+
+}  // namespace vokta::py

@@ -1,0 +1,133 @@
+// The search for the stretch of a text that best matches a query: every span of up to a
+// width limit is handed to a caller-supplied scorer, and the best span wins by score,
+// then by shorter length, then by earlier start. Positions count characters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/utf8.h"
+#include "python/call_error.h"
+#include "python/cutoff.h"
+
+namespace vokta::py {
+
+// A stretch of the text: characters [start, end) and their bytes.
+struct Span {
+  std::string_view text;
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+};
+
+// The spans of a text in order of start and, per start, shortest first. When the limit
+// is 0, the text is empty or the query is empty, the one span is the empty span (0, 0).
+class TextSpanIter {
+ public:
+  TextSpanIter(std::string_view text, std::uint64_t max_span_chars, bool query_is_empty);
+  std::optional<Span> next();
+
+ private:
+  std::uint64_t last_end() const;
+
+  std::vector<std::size_t> boundaries_;  // byte offset of each character, then the byte length
+  std::string_view text_;
+  std::uint64_t char_count_ = 0;
+  std::uint64_t max_span_chars_ = 0;
+  std::uint64_t span_start_ = 0;
+  std::uint64_t span_end_ = 1;
+  bool single_empty_ = false;
+  bool emitted_empty_ = false;
+};
+
+inline TextSpanIter text_spans(std::string_view text, std::uint64_t max_span_chars, bool query_is_empty) {
+  return TextSpanIter(text, max_span_chars, query_is_empty);
+}
+
+// The best span: (score, 0, query characters, start, end) in Python.
+template <class Score>
+struct Alignment {
+  Score score;
+  std::uint64_t query_chars = 0;
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+};
+
+// A scorer's answer for one span: its score, nothing to skip the span, or an error.
+template <class Score>
+using SpanScore = Outcome<std::optional<Score>>;
+
+namespace detail {
+
+// Whether a candidate replaces the best so far: a better score, else a shorter span,
+// else an earlier start.
+template <class Score, class Better>
+bool replaces(const std::optional<Alignment<Score>>& best, Score score, const Span& span, Better better) {
+  if (!best) return true;
+  if (better(score, best->score)) return true;
+  if (better(best->score, score)) return false;
+  const std::uint64_t length = span.end - span.start;
+  const std::uint64_t best_length = best->end - best->start;
+  if (length != best_length) return length < best_length;
+  return span.start < best->start;
+}
+
+}  // namespace detail
+
+// Highest similarity. `score(const Span&)` gives a SpanScore<double> in [0, 1]. A bad
+// fraction cutoff fails at the first scored span, after its score.
+template <class Scorer>
+Outcome<std::optional<Alignment<double>>> partial_ratio_alignment(std::string_view query, std::string_view text,
+                                                                  std::uint64_t max_span_chars,
+                                                                  std::optional<double> cutoff, Scorer&& score) {
+  const std::uint64_t query_chars = char_count(query);
+  std::optional<Alignment<double>> best;
+  TextSpanIter spans = text_spans(text, max_span_chars, query.empty());
+  while (const std::optional<Span> span = spans.next()) {
+    SpanScore<double> answer = score(*span);
+    if (!answer) return Err{std::move(answer.error())};
+    if (!*answer) continue;
+    Outcome<double> s = similarity_with_cutoff(**answer, cutoff);
+    if (!s) return Err{std::move(s.error())};
+    if (*s <= 0.0) continue;
+    if (detail::replaces(best, *s, *span, [](double a, double b) { return a > b; })) {
+      best = Alignment<double>{*s, query_chars, span->start, span->end};
+    }
+  }
+  return best;
+}
+
+// Lowest distance. `score(const Span&)` gives a SpanScore<std::uint64_t>; with a cutoff c
+// it may answer any value above c for a span beyond it.
+template <class Scorer>
+Outcome<std::optional<Alignment<std::uint64_t>>> partial_distance_alignment(std::string_view query,
+                                                                            std::string_view text,
+                                                                            std::uint64_t max_span_chars,
+                                                                            std::optional<std::uint64_t> cutoff,
+                                                                            Scorer&& score) {
+  const std::uint64_t query_chars = char_count(query);
+  std::optional<Alignment<std::uint64_t>> best;
+  TextSpanIter spans = text_spans(text, max_span_chars, query.empty());
+  while (const std::optional<Span> span = spans.next()) {
+    SpanScore<std::uint64_t> answer = score(*span);
+    if (!answer) return Err{std::move(answer.error())};
+    if (!*answer) continue;
+    const std::uint64_t d = **answer;
+    if (cutoff && d > *cutoff) continue;
+    if (detail::replaces(best, d, *span, [](std::uint64_t a, std::uint64_t b) { return a < b; })) {
+      best = Alignment<std::uint64_t>{d, query_chars, span->start, span->end};
+    }
+  }
+  return best;
+}
+
+// The width the dictionary methods use: a non-zero limit as given; otherwise derived
+// from the query's length q and its longest reading L (q when there are none):
+// L for an empty query, else the largest of L, 2q and q + 4.
+std::uint64_t effective_partial_span_limit(std::string_view query, std::uint64_t max_span_chars,
+                                           const std::vector<std::string>& query_readings);
+
+}  // namespace vokta::py
