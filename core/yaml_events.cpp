@@ -244,17 +244,21 @@ std::size_t YamlEvents::document_event_count() {
   yaml_parser_t p;
   init_parser(p, input_);
   std::unordered_set<std::string> names;
-  std::size_t n = 0;
+  std::size_t n = 0, depth = 0;
   for (bool done = false; !done;) {
     yaml_event_t ev;
     if (!yaml_parser_parse(&p, &ev)) break;
-    if (ev.type == YAML_DOCUMENT_END_EVENT || ev.type == YAML_STREAM_END_EVENT) {
-      done = true;
+    const bool starts = ev.type == YAML_SEQUENCE_START_EVENT || ev.type == YAML_MAPPING_START_EVENT;
+    const bool ends = ev.type == YAML_SEQUENCE_END_EVENT || ev.type == YAML_MAPPING_END_EVENT;
+    if (ev.type == YAML_DOCUMENT_END_EVENT || ev.type == YAML_STREAM_END_EVENT || (starts && depth == kMaxNesting)) {
+      done = true;  // the read itself stops at the same places
     } else if (ev.type == YAML_ALIAS_EVENT && names.count(std::string(name_of(ev.data.alias.anchor))) == 0) {
       done = true;
     } else {
       if (anchor_of(ev) != nullptr) names.emplace(name_of(anchor_of(ev)));
       if (counts_as_document_event(ev.type)) ++n;
+      depth += starts;
+      depth -= ends;
     }
     yaml_event_delete(&ev);
   }

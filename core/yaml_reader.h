@@ -8,7 +8,8 @@
 //   static constexpr YamlField kFields[] = {
 //       yaml_field<&Source::name>("name", YamlPresence::Required), ...};
 // The kind of a key is its member's type: std::string (text), std::uint32_t,
-// std::uint64_t, bool, std::optional<X>, std::vector<X>, or another record.
+// std::uint64_t, bool, std::optional<X>, std::vector<X>, or another record; a record has
+// at most 64 keys. Nesting deeper than 1000 levels fails with "recursion limit exceeded".
 #pragma once
 
 #include <cstddef>
