@@ -12,8 +12,8 @@
 // at most 64 keys. Nesting deeper than 1000 levels fails with "recursion limit exceeded".
 #pragma once
 
-#include <cstddef>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,7 +51,8 @@ struct YamlEvent {
   std::uint32_t anchor = 0;  // for an alias: the anchor it names
 };
 
-// Missing or null (optional) or false (defaulted) when absent.
+// An absent key: Required fails with "missing field"; Optional (a std::optional member)
+// stays none; Defaulted keeps the member's default, false for a boolean.
 enum class YamlPresence : std::uint8_t { Required, Optional, Defaulted };
 
 class YamlReader;
