@@ -133,9 +133,15 @@ bool read_yaml_value(YamlReader& r, const YamlEvent& first, std::optional<T>& ou
 
 template <class T>
 bool read_yaml_value(YamlReader& r, const YamlEvent& first, std::vector<T>& out) {
-  return r.read_sequence(first, &out, [](YamlReader& r, const YamlEvent& item, void* list) {
-    return read_yaml_value(r, item, static_cast<std::vector<T>*>(list)->emplace_back());
-  });
+  if (!r.read_sequence(first, &out, [](YamlReader& r, const YamlEvent& item, void* list) {
+        return read_yaml_value(r, item, static_cast<std::vector<T>*>(list)->emplace_back());
+      })) {
+    return false;
+  }
+  // A small list's spare capacity is heap memory that is paid for; a large list's unused
+  // tail is never touched, so trimming it would only add a copy.
+  if (out.capacity() * sizeof(T) <= 4096) out.shrink_to_fit();
+  return true;
 }
 
 namespace yaml_detail {
