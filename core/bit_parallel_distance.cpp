@@ -86,17 +86,19 @@ std::uint64_t BitParallelDistance::blocked(std::size_t n, std::span<const Symbol
   const std::size_t up = static_cast<std::size_t>((k + (m - n)) / 2);
   const std::size_t down = static_cast<std::size_t>((k - (m - n)) / 2);
   // Bottoms are taken at bit 63 even in the last block, whose rows past n are padding
-  // that matches nothing; the distance itself is read at row n.
+  // that matches nothing; the distance itself is read at row n. Every band block keeps
+  // its bottom only for the stop; the lowest band block's is needed in any case.
   blocks_.resize(words);
   for (std::size_t w = 0; w < words; ++w) blocks_[w] = {kAllOnes, 0, 0, 0, 64 * (w + 1)};
   const std::uint64_t last_bit = std::uint64_t{1} << ((n - 1) % 64);
   std::uint64_t distance = n;
   std::size_t last = (std::min(n, 1 + down) - 1) / 64;
+  std::uint64_t last_bottom = blocks_[last].bottom;
   for (std::size_t j = 1; j <= m; ++j) {
     for (const std::size_t reach = (std::min(n, j + down) - 1) / 64; last < reach;) {
-      const std::uint64_t above = blocks_[last].bottom;
-      blocks_[++last].bottom = above + 64;
-      if (last + 1 == words) distance = above + (n - 64 * last);
+      if (++last + 1 == words) distance = last_bottom + (n - 64 * last);
+      last_bottom += 64;
+      blocks_[last].bottom = last_bottom;
     }
     const std::size_t first = j > up ? (j - up - 1) / 64 : 0;
     const Symbol c = text[j - 1];
@@ -105,14 +107,17 @@ std::uint64_t BitParallelDistance::blocked(std::size_t n, std::span<const Symbol
     std::uint64_t lowest = ~std::uint64_t{0};
     const auto advance = [&](std::size_t w, std::uint64_t mask) {
       delta = step<kSwaps>(blocks_[w], mask, carries);
-      blocks_[w].bottom += carries.hp - carries.hn;
-      if constexpr (kStop) lowest = std::min(lowest, blocks_[w].bottom);
+      if constexpr (kStop) {
+        blocks_[w].bottom += carries.hp - carries.hn;
+        lowest = std::min(lowest, blocks_[w].bottom);
+      }
     };
     if (const std::uint64_t* direct = match_.direct(c)) {
       for (std::size_t w = first; w <= last; ++w) advance(w, direct[w]);
     } else {
       for (std::size_t w = first; w <= last; ++w) advance(w, match_.wide(w, c));
     }
+    last_bottom += carries.hp - carries.hn;
     if (last + 1 == words) distance += delta.at(last_bit);
     if (kStop && lowest > k + 63) return k + 1;
   }
