@@ -107,12 +107,13 @@ def test_partial_ratio_alignment_matches_scoring_each_span():
 
 def test_partial_ratio_alignment_matches_the_per_span_matrix():
     # The same spans scored one by one in the module's own matrix kernel.
+    # Queries on both sides of 64 characters, the widest bit-packed column.
     rng = random.Random(5)
-    alphabet = "abcdefgh"
-    for _ in range(20):
-        query = "".join(rng.choice(alphabet) for _ in range(rng.randint(1, 20)))
+    for length in [1, 2, 20, 63, 64, 65, 90] * 4:
+        alphabet = rng.choice(["ab", "abcdefgh", "日本😀a"])
+        query = "".join(rng.choice(alphabet) for _ in range(length))
         text = "".join(rng.choice(alphabet) for _ in range(rng.randint(1, 300)))
-        width = rng.randint(1, 40)
+        width = rng.randint(1, 100)
         positions = spans(text, width, query)
         scores = v._cdist_normalized_similarity([query], [text[s:e] for s, e in positions])[0]
         candidates = [(-x, e - s, s, (x, 0, len(query), s, e)) for x, (s, e) in zip(scores, positions) if x > 0.0]
