@@ -1,7 +1,7 @@
 #include "core/string_distance.h"
 
 #include <algorithm>
-#include <numeric>
+#include <array>
 
 namespace vokta {
 
@@ -21,107 +21,93 @@ std::pair<Symbols, Symbols> trim_common_affixes(Symbols left, Symbols right) {
 
 namespace {
 
-// Row-by-row Levenshtein over already trimmed sequences; stops once a row's minimum
-// exceeds `k`.
-std::optional<std::uint64_t> levenshtein_rows(std::vector<std::uint64_t>& prev, std::vector<std::uint64_t>& cur,
-                                              Symbols a, Symbols b, std::uint64_t k) {
-  if (a.size() < b.size()) std::swap(a, b);  // b: the columns, the shorter side
-  const std::size_t n = b.size();
-  prev.resize(n + 1);
-  cur.assign(n + 1, 0);
-  std::iota(prev.begin(), prev.end(), std::uint64_t{0});
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    cur[0] = i;
-    std::uint64_t row_min = i;
-    for (std::size_t j = 1; j <= n; ++j) {
-      std::uint64_t v = prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      v = std::min({v, cur[j - 1] + 1, prev[j] + 1});
-      cur[j] = v;
-      row_min = std::min(row_min, v);
-    }
-    if (row_min > k) return std::nullopt;
-    std::swap(prev, cur);
-  }
-  if (prev[n] > k) return std::nullopt;
-  return prev[n];
-}
-
-std::pair<bool, std::uint64_t> damerau_rows(std::vector<std::uint64_t>& trans, std::vector<std::uint64_t>& prev,
-                                            std::vector<std::uint64_t>& cur, Symbols a, Symbols b,
-                                            std::uint64_t k) {
-  if (a.empty()) return {b.size() <= k, b.size()};
-  if (b.empty()) return {a.size() <= k, a.size()};
-  const std::size_t n = b.size();
-  trans.assign(n + 1, 0);
-  prev.resize(n + 1);
-  std::iota(prev.begin(), prev.end(), std::uint64_t{0});
-  cur.assign(n + 1, 0);
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    cur[0] = i;
-    std::uint64_t row_min = i;
-    for (std::size_t j = 1; j <= n; ++j) {
-      std::uint64_t v = prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
-      v = std::min({v, cur[j - 1] + 1, prev[j] + 1});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) v = std::min(v, trans[j - 2] + 1);
-      cur[j] = v;
-      row_min = std::min(row_min, v);
-    }
-    if (row_min > k) return {false, 0};
-    std::swap(trans, prev);
-    std::swap(prev, cur);
-  }
-  return {prev[n] <= k, prev[n]};
-}
-
 constexpr std::uint64_t kNoCutoff = ~std::uint64_t{0};
+
+// The symbols of a text. The text forms run once per pair, so a short ASCII text is
+// widened on the stack instead of in a new vector.
+class TextSymbols {
+ public:
+  explicit TextSymbols(std::string_view text) {
+    if (text.size() <= kInline && std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+      std::copy(text.begin(), text.end(), inline_.begin());
+      symbols_ = Symbols(inline_.data(), text.size());
+    } else {
+      heap_ = to_symbols(text);
+      symbols_ = heap_;
+    }
+  }
+  TextSymbols(const TextSymbols&) = delete;
+  TextSymbols& operator=(const TextSymbols&) = delete;
+  operator Symbols() const { return symbols_; }
+
+ private:
+  static constexpr std::size_t kInline = 128;
+  std::array<Symbol, kInline> inline_;
+  std::vector<Symbol> heap_;
+  Symbols symbols_;
+};
+
+// The shorter side first: it becomes the bit-packed pattern.
+std::pair<Symbols, Symbols> shorter_first(std::pair<Symbols, Symbols> sides) {
+  if (sides.first.size() > sides.second.size()) std::swap(sides.first, sides.second);
+  return sides;
+}
 
 }  // namespace
 
 std::uint64_t StringDistanceWorkspace::levenshtein(Symbols left, Symbols right) {
-  auto [a, b] = trim_common_affixes(left, right);
-  return *levenshtein_rows(previous_row_, current_row_, a, b, kNoCutoff);
+  return *levenshtein_with_cutoff(left, right, kNoCutoff);
 }
 
 std::optional<std::uint64_t> StringDistanceWorkspace::levenshtein_with_cutoff(Symbols left, Symbols right,
                                                                             std::uint64_t k) {
-  auto [a, b] = trim_common_affixes(left, right);
-  const std::uint64_t diff = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+  const auto [a, b] = shorter_first(trim_common_affixes(left, right));
+  const std::uint64_t diff = b.size() - a.size();
   if (diff > k) return std::nullopt;
-  return levenshtein_rows(previous_row_, current_row_, a, b, k);
+  if (a.empty()) return diff;
+  return kernel_.levenshtein(a, b, k);
 }
 
 std::uint64_t StringDistanceWorkspace::damerau_levenshtein(Symbols left, Symbols right) {
-  return damerau_rows(transposition_row_, previous_row_, current_row_, left, right, kNoCutoff).second;
+  return damerau_levenshtein_with_cutoff(left, right, kNoCutoff).second;
 }
 
+// Trimming keeps the restricted Damerau distance too: a swap that involves a shared end
+// symbol can be replaced by keeping that symbol and editing the other one, at no more cost.
 std::pair<bool, std::uint64_t> StringDistanceWorkspace::damerau_levenshtein_with_cutoff(Symbols left, Symbols right,
                                                                                       std::uint64_t k) {
-  const std::uint64_t diff =
-      left.size() > right.size() ? left.size() - right.size() : right.size() - left.size();
+  const auto [a, b] = shorter_first(trim_common_affixes(left, right));
+  const std::uint64_t diff = b.size() - a.size();
   if (diff > k) return {false, 0};
-  return damerau_rows(transposition_row_, previous_row_, current_row_, left, right, k);
+  if (a.empty()) return {true, diff};
+  const std::optional<std::uint64_t> d = kernel_.damerau(a, b, k);
+  return {d.has_value(), d.value_or(0)};
 }
 
 std::uint64_t levenshtein_str(std::string_view left, std::string_view right) {
+  if (left == right) return 0;
   StringDistanceWorkspace ws;
-  return ws.levenshtein(to_symbols(left), to_symbols(right));
+  return ws.levenshtein(TextSymbols(left), TextSymbols(right));
 }
 
 std::optional<std::uint64_t> levenshtein_str_with_cutoff(std::string_view left, std::string_view right,
                                                          std::uint64_t k) {
+  if (left == right) return 0;
   StringDistanceWorkspace ws;
-  return ws.levenshtein_with_cutoff(to_symbols(left), to_symbols(right), k);
+  return ws.levenshtein_with_cutoff(TextSymbols(left), TextSymbols(right), k);
 }
 
 Result<std::uint64_t, DistanceError> try_damerau_levenshtein_str(std::string_view left, std::string_view right) {
+  if (left == right) return std::uint64_t{0};
   StringDistanceWorkspace ws;
-  return ws.damerau_levenshtein(to_symbols(left), to_symbols(right));
+  return ws.damerau_levenshtein(TextSymbols(left), TextSymbols(right));
 }
 
 Result<std::pair<bool, std::uint64_t>, DistanceError> try_damerau_levenshtein_str_with_cutoff(
     std::string_view left, std::string_view right, std::uint64_t k) {
+  if (left == right) return std::pair<bool, std::uint64_t>{true, 0};
   StringDistanceWorkspace ws;
-  return ws.damerau_levenshtein_with_cutoff(to_symbols(left), to_symbols(right), k);
+  return ws.damerau_levenshtein_with_cutoff(TextSymbols(left), TextSymbols(right), k);
 }
 
 double normalized_similarity_from_distance(std::uint64_t distance, std::uint64_t left_len, std::uint64_t right_len) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/bit_parallel_distance.h"
 #include "core/distance_error.h"
 #include "core/result.h"
 #include "core/utf8.h"
@@ -34,9 +35,7 @@ class StringDistanceWorkspace {
   std::pair<bool, std::uint64_t> damerau_levenshtein_with_cutoff(Symbols left, Symbols right, std::uint64_t k);
 
  private:
-  std::vector<std::uint64_t> transposition_row_;
-  std::vector<std::uint64_t> previous_row_;
-  std::vector<std::uint64_t> current_row_;
+  BitParallelDistance kernel_;
 };
 
 std::uint64_t levenshtein_str(std::string_view left, std::string_view right);

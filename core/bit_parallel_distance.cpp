@@ -1,0 +1,137 @@
+#include "core/bit_parallel_distance.h"
+
+#include <algorithm>
+
+namespace vokta {
+
+namespace {
+
+constexpr std::uint64_t kAllOnes = ~std::uint64_t{0};
+
+// What one block hands the next within a column, so that the blocks act as one wide
+// word: the addition's carry, the horizontal deltas of the block's last row and the
+// swap term's shifted bit. The first block computed in a column starts from a top row
+// whose values grow by one per column.
+struct Carries {
+  std::uint64_t add = 0, hp = 1, hn = 0, swap = 0;
+};
+
+// The horizontal delta of the row `bottom_bit` selects: +1, 0 or -1 (as a wrapping add).
+struct Delta {
+  std::uint64_t hp, hn;
+  std::uint64_t at(std::uint64_t bottom_bit) const {
+    return static_cast<std::uint64_t>((hp & bottom_bit) != 0) - static_cast<std::uint64_t>((hn & bottom_bit) != 0);
+  }
+};
+
+template <bool kSwaps>
+inline Delta step(BitParallelDistance::Block& b, std::uint64_t match, Carries& c) {
+  const std::uint64_t vp = b.vp, vn = b.vn;
+  std::uint64_t swaps = 0;
+  if constexpr (kSwaps) {
+    // A swap ends at row i when row i-1 matches this symbol, row i matched the previous
+    // one, and the diagonal one step back rose.
+    const std::uint64_t seed = ~b.d0 & match;
+    swaps = ((seed << 1) | c.swap) & b.match;
+    c.swap = seed >> 63;
+    b.match = match;
+  }
+  const std::uint64_t sum = (match & vp) + vp;
+  const std::uint64_t total = sum + c.add;
+  c.add = static_cast<std::uint64_t>(sum < vp) | static_cast<std::uint64_t>(total < sum);
+  const std::uint64_t d0 = (total ^ vp) | match | vn | swaps;
+  if constexpr (kSwaps) b.d0 = d0;
+  const std::uint64_t hp = vn | ~(d0 | vp);
+  const std::uint64_t hn = d0 & vp;
+  const std::uint64_t hp_in = (hp << 1) | c.hp;
+  const std::uint64_t hn_in = (hn << 1) | c.hn;
+  c.hp = hp >> 63;
+  c.hn = hn >> 63;
+  b.vp = hn_in | ~(d0 | hp_in);
+  b.vn = hp_in & d0;
+  return {hp, hn};
+}
+
+// Patterns of at most 64 symbols: one block, no band. Stops once the last row's value
+// minus the columns left exceeds k, a lower bound of the final distance.
+template <bool kSwaps>
+std::optional<std::uint64_t> single_word(const PatternMatchVector& match, std::size_t n,
+                                         std::span<const Symbol> text, std::uint64_t k) {
+  BitParallelDistance::Block b{kAllOnes, 0, 0, 0};
+  const std::uint64_t bottom_bit = std::uint64_t{1} << (n - 1);
+  std::uint64_t distance = n;
+  std::uint64_t left = text.size();
+  for (const Symbol c : text) {
+    Carries carries;
+    distance += step<kSwaps>(b, match.get(0, c), carries).at(bottom_bit);
+    if (distance > k + --left) return std::nullopt;
+  }
+  return distance;
+}
+
+}  // namespace
+
+// Only cells that can lie on a path of cost at most k are computed: row i of column j
+// when j - up <= i <= j + down (Ukkonen's band). A block above the band is frozen and
+// its last row is taken to grow by one per column; a block that enters the band from
+// below starts with values growing by one per row. Both overestimate the true values,
+// so cells outside the band never lower a result, and every cell of a path of cost at
+// most k comes out exact. Only the lowest block of the band tracks its last row's value:
+// a block entering below starts from it.
+template <bool kSwaps>
+std::uint64_t BitParallelDistance::blocked(std::size_t n, std::span<const Symbol> text, std::uint64_t k) {
+  const std::size_t words = match_.block_count();
+  const std::size_t m = text.size();
+  const std::size_t up = static_cast<std::size_t>((k + (m - n)) / 2);
+  const std::size_t down = static_cast<std::size_t>((k - (m - n)) / 2);
+  blocks_.assign(words, Block{kAllOnes, 0, 0, 0});
+  const auto bottom_row = [&](std::size_t w) { return std::min<std::size_t>(64 * (w + 1), n); };
+  const auto bottom_bit = [&](std::size_t w) { return std::uint64_t{1} << ((bottom_row(w) - 1) % 64); };
+  std::size_t last = (std::min(n, 1 + down) - 1) / 64;
+  std::uint64_t distance = bottom_row(last);  // in the last row of block `last`
+  for (std::size_t j = 1; j <= m; ++j) {
+    for (const std::size_t reach = (std::min(n, j + down) - 1) / 64; last < reach;) {
+      distance += bottom_row(last + 1) - bottom_row(last);
+      ++last;
+    }
+    const std::size_t first = j > up ? (j - up - 1) / 64 : 0;
+    const Symbol c = text[j - 1];
+    Carries carries;
+    Delta delta{};
+    if (const std::uint64_t* direct = match_.direct(c)) {
+      for (std::size_t w = first; w <= last; ++w) delta = step<kSwaps>(blocks_[w], direct[w], carries);
+    } else {
+      for (std::size_t w = first; w <= last; ++w) delta = step<kSwaps>(blocks_[w], match_.wide(w, c), carries);
+    }
+    distance += delta.at(bottom_bit(last));
+  }
+  return distance;
+}
+
+template <bool kSwaps>
+std::optional<std::uint64_t> BitParallelDistance::run(std::span<const Symbol> pattern, std::span<const Symbol> text,
+                                                      std::uint64_t k) {
+  k = std::min<std::uint64_t>(k, text.size());  // never exceeded: n substitutions and m - n insertions
+  match_.build(pattern, text);
+  std::optional<std::uint64_t> d;
+  if (pattern.size() <= 64) {
+    d = single_word<kSwaps>(match_, pattern.size(), text, k);
+  } else {
+    d = blocked<kSwaps>(pattern.size(), text, k);
+  }
+  match_.clear();
+  if (d && *d > k) d.reset();
+  return d;
+}
+
+std::optional<std::uint64_t> BitParallelDistance::levenshtein(std::span<const Symbol> pattern,
+                                                              std::span<const Symbol> text, std::uint64_t k) {
+  return run<false>(pattern, text, k);
+}
+
+std::optional<std::uint64_t> BitParallelDistance::damerau(std::span<const Symbol> pattern,
+                                                          std::span<const Symbol> text, std::uint64_t k) {
+  return run<true>(pattern, text, k);
+}
+
+}  // namespace vokta
