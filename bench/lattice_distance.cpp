@@ -1,10 +1,11 @@
-// Full and bounded lattice distances on two random lattices of about 1,000 nodes with
-// two or three arcs entering each node, reported as node pairs per second.
+// Full and bounded lattice distances on two random lattices of 1,000 nodes (and of 30,
+// the size of everyday readings) with two or three arcs entering each node, reported as
+// node pairs per second.
+#include "core/lattice_distance.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
-
-#include "core/lattice_distance.h"
 
 namespace vokta {
 namespace {
@@ -26,9 +27,11 @@ Lattice random_lattice(std::uint64_t nodes, std::uint32_t seed) {
 
 template <class Run>
 void run_pairs(benchmark::State& state, Run run) {
-  const Lattice left = random_lattice(1000, 1);
-  const Lattice right = random_lattice(1000, 2);
+  const auto nodes = static_cast<std::uint64_t>(state.range(0));
+  const Lattice left = random_lattice(nodes, 1);
+  const Lattice right = random_lattice(nodes, 2);
   DistanceWorkspace ws;
+  state.counters["distance"] = static_cast<double>(*ws.try_distance(left, right));
   for (auto _ : state) benchmark::DoNotOptimize(run(ws, left, right));
   state.counters["node_pairs/s"] = benchmark::Counter(
       static_cast<double>(left.node_count() * right.node_count()) * static_cast<double>(state.iterations()),
@@ -57,11 +60,11 @@ void BM_WithinDistance2(benchmark::State& state) {
             [](DistanceWorkspace&, const Lattice& l, const Lattice& r) { return *try_within_distance(l, r, 2); });
 }
 
-BENCHMARK(BM_Distance)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DamerauDistance)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DistanceCutoff2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DamerauDistanceCutoff2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WithinDistance2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Distance)->Arg(1000)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DamerauDistance)->Arg(1000)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DistanceCutoff2)->Arg(1000)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DamerauDistanceCutoff2)->Arg(1000)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WithinDistance2)->Arg(1000)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vokta

@@ -20,7 +20,7 @@ struct TrieNode {
 
 // A node of the minimized graph; its two lists are also its signature.
 struct CompactNode {
-  std::vector<Symbol> finals;                                // ascending
+  std::vector<Symbol> finals;                              // ascending
   std::vector<std::pair<Symbol, std::uint64_t>> children;  // (symbol, compact id), ascending symbol
 
   friend bool operator==(const CompactNode&, const CompactNode&) = default;

@@ -77,10 +77,11 @@ Result<Lattice, LatticeError> Lattice::from_edges(std::uint64_t node_count, std:
 }
 
 // A counting sort by node; being stable, it keeps each node's arcs in ascending order.
-Lattice::Adjacency Lattice::index_by(const std::vector<Arc>& arcs, std::uint64_t node_count,
-                                     std::uint64_t Arc::*node) {
+Lattice::Adjacency Lattice::index_by(const std::vector<Arc>& arcs, std::uint64_t node_count, std::uint64_t Arc::*node) {
   Adjacency adjacency;
-  adjacency.offset.assign(node_count + 1, 0);
+  // node_count + 1 could wrap; a count beyond what a vector holds throws instead.
+  adjacency.offset.assign(node_count, 0);
+  adjacency.offset.push_back(0);
   for (const Arc& arc : arcs) ++adjacency.offset[arc.*node + 1];
   for (std::uint64_t n = 0; n < node_count; ++n) adjacency.offset[n + 1] += adjacency.offset[n];
   adjacency.index.resize(arcs.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <optional>
 
 namespace vokta {
@@ -19,6 +20,9 @@ namespace {
 std::optional<DistanceError> check_cells(const Lattice& left, const Lattice& right) {
   return check_distance_cells(left.node_count(), right.node_count());
 }
+
+// The bounded search's mark of an unreached cell: all one bits, so that memset resets.
+constexpr std::uint64_t kUnreached = ~std::uint64_t{0};
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
   std::uint64_t sum = 0;
@@ -67,7 +71,8 @@ void for_each_entering_pair(const Lattice& lattice, Emit emit) {
   const std::uint64_t s = lattice.start();
   for_each_entering_arc(lattice, [&](std::uint64_t node, std::uint32_t mid, std::uint64_t second) {
     for (const Arc& first : lattice.incoming_arcs(mid + s)) {
-      if (first.src >= s) emit(node, static_cast<std::uint32_t>(first.src - s), std::uint64_t{first.symbol} << 32 | second);
+      if (first.src < s) continue;
+      emit(node, static_cast<std::uint32_t>(first.src - s), std::uint64_t{first.symbol} << 32 | second);
     }
   });
 }
@@ -102,11 +107,13 @@ void levenshtein_row(const RowInputs& in, std::uint64_t* cur, std::size_t first,
   const auto symbol = [&](std::size_t t) { return Arity > 0 ? x_symbol[t] : in.x_symbol[t]; };
   for (std::size_t j = first; j < width; ++j) {
     std::uint64_t best = Seeded ? cur[j] : DISTANCE_INFINITY;
+#pragma GCC unroll 4
     for (std::size_t t = 0; t < n; ++t) best = std::min(best, row(t)[j] + 1);
     for (std::size_t y = in.y_offset[j], y_end = in.y_offset[j + 1]; y < y_end; ++y) {
       const std::uint32_t y_src = in.y_src[y];
       const std::uint64_t y_symbol = in.y_symbol[y];
       best = std::min(best, cur[y_src] + 1);
+#pragma GCC unroll 4
       for (std::size_t t = 0; t < n; ++t) best = std::min(best, row(t)[y_src] + (symbol(t) != y_symbol));
     }
     cur[j] = best;
@@ -116,11 +123,16 @@ void levenshtein_row(const RowInputs& in, std::uint64_t* cur, std::size_t first,
 template <bool Seeded>
 void levenshtein_row_any(const RowInputs& in, std::uint64_t* cur, std::size_t first, std::size_t width) {
   switch (in.arc_count) {
-    case 1: return levenshtein_row<1, Seeded>(in, cur, first, width);
-    case 2: return levenshtein_row<2, Seeded>(in, cur, first, width);
-    case 3: return levenshtein_row<3, Seeded>(in, cur, first, width);
-    case 4: return levenshtein_row<4, Seeded>(in, cur, first, width);
-    default: return levenshtein_row<0, Seeded>(in, cur, first, width);
+    case 1:
+      return levenshtein_row<1, Seeded>(in, cur, first, width);
+    case 2:
+      return levenshtein_row<2, Seeded>(in, cur, first, width);
+    case 3:
+      return levenshtein_row<3, Seeded>(in, cur, first, width);
+    case 4:
+      return levenshtein_row<4, Seeded>(in, cur, first, width);
+    default:
+      return levenshtein_row<0, Seeded>(in, cur, first, width);
   }
 }
 
@@ -177,8 +189,12 @@ std::uint64_t DistanceWorkspace::full(const Lattice& left, const Lattice& right)
     const std::size_t arc_count = left_arcs_.offset[i + 1] - first_arc;
     rows_.resize(arc_count);
     for (std::size_t t = 0; t < arc_count; ++t) rows_[t] = d + left_arcs_.src[first_arc + t] * width;
-    const RowInputs in{rows_.data(),           left_arcs_.value.data() + first_arc, arc_count,
-                       right_arcs_.offset.data(), right_arcs_.src.data(),            right_arcs_.value.data()};
+    const RowInputs in{rows_.data(),
+                       left_arcs_.value.data() + first_arc,
+                       arc_count,
+                       right_arcs_.offset.data(),
+                       right_arcs_.src.data(),
+                       right_arcs_.value.data()};
     const std::size_t first = i == 0 ? 1 : 0;
     if (i == 0) cur[0] = 0;
     if constexpr (Damerau) {
@@ -198,7 +214,8 @@ void DistanceWorkspace::transpositions(std::size_t i, std::uint64_t* cur, std::s
   for (std::size_t p = left_pairs_.offset[i]; p < left_pairs_.offset[i + 1]; ++p) {
     const std::uint64_t* const row = matrix_.data() + left_pairs_.src[p] * width;
     const std::uint64_t key = left_pairs_.value[p];
-    auto it = std::lower_bound(swaps_.begin(), swaps_.end(), key, [](const Swap& s, std::uint64_t k) { return s.key < k; });
+    auto it =
+        std::lower_bound(swaps_.begin(), swaps_.end(), key, [](const Swap& s, std::uint64_t k) { return s.key < k; });
     for (; it != swaps_.end() && it->key == key; ++it) cur[it->column] = std::min(cur[it->column], row[it->src] + 1);
   }
 }
@@ -209,7 +226,12 @@ template <bool Damerau, bool StopAtEnd>
 bool DistanceWorkspace::search(const Lattice& left, const Lattice& right, std::uint64_t k) {
   const std::uint64_t width = right.node_count();
   const std::size_t cells = left.node_count() * width;
-  matrix_.assign(cells, DISTANCE_INFINITY);
+  // Unreached cells hold all one bits rather than DISTANCE_INFINITY, so that one memset
+  // resets the table; a stored value is at most k and a real edit count, far below
+  // either, so comparisons come out the same, and the end cell is read back as
+  // DISTANCE_INFINITY.
+  matrix_.resize(cells);
+  std::memset(matrix_.data(), 0xFF, cells * sizeof(std::uint64_t));
   queued_.assign(cells, 0);
   queue_.clear();
   const auto relax = [&](std::uint64_t i, std::uint64_t j, std::uint64_t v) {
@@ -243,8 +265,9 @@ bool DistanceWorkspace::search(const Lattice& left, const Lattice& right, std::u
       for (const Arc& x1 : x_out) {
         for (const Arc& y1 : y_out) {
           for (const Arc& x2 : left.outgoing_arcs(x1.dst)) {
+            if (x2.symbol != y1.symbol) continue;
             for (const Arc& y2 : right.outgoing_arcs(y1.dst)) {
-              if (x1.symbol == y2.symbol && x2.symbol == y1.symbol) relax(x2.dst, y2.dst, m1);
+              if (y2.symbol == x1.symbol) relax(x2.dst, y2.dst, m1);
             }
           }
         }
@@ -255,10 +278,10 @@ bool DistanceWorkspace::search(const Lattice& left, const Lattice& right, std::u
 }
 
 template <bool Damerau>
-std::pair<bool, std::uint64_t> DistanceWorkspace::bounded(const Lattice& left, const Lattice& right,
-                                                          std::uint64_t k) {
+std::pair<bool, std::uint64_t> DistanceWorkspace::bounded(const Lattice& left, const Lattice& right, std::uint64_t k) {
   search<Damerau, false>(left, right, k);
-  const std::uint64_t value = matrix_[left.end() * right.node_count() + right.end()];
+  const std::uint64_t cell = matrix_[left.end() * right.node_count() + right.end()];
+  const std::uint64_t value = cell == kUnreached ? DISTANCE_INFINITY : cell;
   return {value <= k, value};
 }
 
@@ -279,8 +302,9 @@ Result<std::uint64_t, DistanceError> DistanceWorkspace::try_damerau_distance(con
   return full<true>(left, right);
 }
 
-Result<std::pair<bool, std::uint64_t>, DistanceError> DistanceWorkspace::try_distance_with_cutoff(
-    const Lattice& left, const Lattice& right, std::uint64_t k) {
+Result<std::pair<bool, std::uint64_t>, DistanceError> DistanceWorkspace::try_distance_with_cutoff(const Lattice& left,
+                                                                                                  const Lattice& right,
+                                                                                                  std::uint64_t k) {
   if (auto error = check_cells(left, right)) return Err{*error};
   return bounded<false>(left, right, k);
 }
@@ -296,8 +320,7 @@ Result<bool, DistanceError> try_within_distance(const Lattice& left, const Latti
   return DistanceWorkspace::within<false>(left, right, k);
 }
 
-Result<bool, DistanceError> try_within_damerau_distance(const Lattice& left, const Lattice& right,
-                                                        std::uint64_t k) {
+Result<bool, DistanceError> try_within_damerau_distance(const Lattice& left, const Lattice& right, std::uint64_t k) {
   if (auto error = check_cells(left, right)) return Err{*error};
   return DistanceWorkspace::within<true>(left, right, k);
 }

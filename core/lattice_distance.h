@@ -32,8 +32,7 @@ class DistanceWorkspace {
   // (within, value): within exactly when the distance is at most k; value is then the
   // exact distance, else DISTANCE_INFINITY.
   Result<std::pair<bool, std::uint64_t>, DistanceError> try_distance_with_cutoff(const Lattice& left,
-                                                                                 const Lattice& right,
-                                                                                 std::uint64_t k);
+                                                                                 const Lattice& right, std::uint64_t k);
   Result<std::pair<bool, std::uint64_t>, DistanceError> try_damerau_distance_with_cutoff(const Lattice& left,
                                                                                          const Lattice& right,
                                                                                          std::uint64_t k);

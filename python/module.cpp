@@ -2,6 +2,7 @@
 // functions in their fixed order, then the two dictionary classes, each name entering
 // __all__ as it is added.
 #include "python/binding.h"
+#include "python/chinese_dictionary.h"
 #include "python/functions.h"
 
 namespace vokta::py {
@@ -20,7 +21,7 @@ int exec_module(PyObject* module) {
     if (add_functions(module, group()) < 0) return -1;
   }
   // The dictionary classes follow here: JapaneseDictionary, then ChineseDictionary.
-  return 0;
+  return add_chinese_dictionary(module);
 }
 
 PyModuleDef_Slot slots[] = {

@@ -3,7 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
+
+// Counts every allocation of the test program, to show that a grown workspace needs none.
+// The replacements pair malloc with free, which GCC cannot see through once inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> allocations{0};
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vokta {
 namespace {
@@ -69,7 +84,8 @@ void expect_all_forms(DistanceWorkspace& ws, const Lattice& l, const Lattice& r,
   for (std::uint64_t k = 0; k <= 6; ++k) {
     for (bool damerau : {false, true}) {
       const std::uint64_t d = damerau ? expected.damerau : expected.levenshtein;
-      const auto bounded = damerau ? *ws.try_damerau_distance_with_cutoff(l, r, k) : *ws.try_distance_with_cutoff(l, r, k);
+      const auto bounded =
+          damerau ? *ws.try_damerau_distance_with_cutoff(l, r, k) : *ws.try_distance_with_cutoff(l, r, k);
       const std::pair<bool, std::uint64_t> want = d <= k ? std::pair{true, d} : std::pair{false, DISTANCE_INFINITY};
       EXPECT_EQ(bounded, want) << label << " k=" << k << " damerau=" << damerau;
       const bool within = damerau ? *try_within_damerau_distance(l, r, k) : *try_within_distance(l, r, k);
@@ -185,15 +201,39 @@ TEST(LatticeDistance, Examples) {
       {one_node, one_node, {0, 0}, "one node/one node"},
       {chains({"A"}), chains({"a"}), {1, 1}, "A/a"},
       // Only the start..end paths count: 'b' then 'c' from node 1 to 3 of 0 -a-> 1 -b-> 2 -c-> 3 -d-> 4.
-      {*Lattice::from_edges(5, 1, 3, {{0, 1, 'a'}, {1, 2, 'b'}, {2, 3, 'c'}, {3, 4, 'd'}}), chains({"bc"}), {0, 0},
+      {*Lattice::from_edges(5, 1, 3, {{0, 1, 'a'}, {1, 2, 'b'}, {2, 3, 'c'}, {3, 4, 'd'}}),
+       chains({"bc"}),
+       {0, 0},
        "inner range"},
-      {*Lattice::from_edges(5, 1, 3, {{0, 1, 'a'}, {1, 2, 'b'}, {2, 3, 'c'}, {3, 4, 'd'}}), chains({"abcd"}), {2, 2},
+      {*Lattice::from_edges(5, 1, 3, {{0, 1, 'a'}, {1, 2, 'b'}, {2, 3, 'c'}, {3, 4, 'd'}}),
+       chains({"abcd"}),
+       {2, 2},
        "inner range/abcd"},
   };
   for (const auto& c : cases) expect_all_forms(ws, c.l, c.r, c.expected, c.label);
   EXPECT_EQ(*ws.try_distance_with_cutoff(chains({"ab"}), chains({"ba"}), 1),
             (std::pair<bool, std::uint64_t>{false, 4611686018427387903u}));
   EXPECT_EQ(*ws.try_distance_with_cutoff(chains({"ab"}), chains({"ba"}), 2), (std::pair<bool, std::uint64_t>{true, 2}));
+}
+
+TEST(LatticeDistance, GrownWorkspaceAllocatesNothing) {
+  const Lattice big_l = chains({"abcdefgh", "bacdfegh", "xyz"});
+  const Lattice big_r = Lattice::from_symbol_paths_compact(std::vector<Seq>{to_symbols("abdcefhg"), to_symbols("xzy")});
+  const Lattice small_l = chains({"ab"});
+  const Lattice small_r = chains({"ba", "c"});
+  DistanceWorkspace ws;
+  const auto run_all = [&](const Lattice& l, const Lattice& r) {
+    return *ws.try_distance(l, r) + *ws.try_damerau_distance(l, r) + ws.try_distance_with_cutoff(l, r, 3)->second +
+           ws.try_damerau_distance_with_cutoff(l, r, 3)->second;
+  };
+  const std::uint64_t first = run_all(big_l, big_r);
+  const long before = allocations.load();
+  const std::uint64_t small = run_all(small_l, small_r);
+  const std::uint64_t again = run_all(big_l, big_r);
+  const long after = allocations.load();
+  EXPECT_EQ(small, 2u + 1u + 2u + 1u);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(after, before);
 }
 
 TEST(LatticeDistance, UnreachableEnd) {

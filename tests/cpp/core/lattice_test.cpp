@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <ranges>
+#include <stdexcept>
+
 #include "core/expect.h"
 
 namespace vokta {
 namespace {
 
 using Arcs = std::vector<Arc>;
+
+static_assert(std::forward_iterator<ArcsView::iterator>);
+static_assert(std::ranges::sized_range<ArcsView>);
 
 std::string error_text(const Result<Lattice, LatticeError>& r) { return r ? "" : display(r.error()); }
 
@@ -29,7 +36,11 @@ TEST(Lattice, FromEdgesChecksInOrder) {
       {3, 0, 2, {{7, 9, 'a'}}, "node 7 is outside 0..3", "InvalidNode { node: 7, node_count: 3 }"},
       {3, 0, 2, {{2, 2, 'a'}}, "arc 2->2 violates topological node order", "InvalidArcOrder { src: 2, dst: 2 }"},
       {3, 0, 2, {{2, 1, 'a'}}, "arc 2->1 violates topological node order", "InvalidArcOrder { src: 2, dst: 1 }"},
-      {3, 0, 2, {{0, 1, 'a'}, {2, 1, 'b'}, {0, 9, 'c'}}, "arc 2->1 violates topological node order",
+      {3,
+       0,
+       2,
+       {{0, 1, 'a'}, {2, 1, 'b'}, {0, 9, 'c'}},
+       "arc 2->1 violates topological node order",
        "InvalidArcOrder { src: 2, dst: 1 }"},
       {4, 1, 2, {{0, 1, 'a'}, {1, 2, 'b'}, {2, 3, 'c'}}, "", ""},
       {1, 0, 0, {}, "", ""},
@@ -71,11 +82,15 @@ TEST(Lattice, AdjacencyInArcOrder) {
   }
 }
 
+TEST(Lattice, NodeCountBeyondMemoryThrowsInsteadOfWrapping) {
+  EXPECT_THROW((void)Lattice::from_edges(UINT64_MAX, 0, 0, {}), std::length_error);
+}
+
 TEST(Lattice, NodeOutsideStops) {
   auto lattice = Lattice::from_edges(2, 0, 1, {{0, 1, 'a'}});
   ASSERT_TRUE(lattice);
-  for (auto call : {+[](const Lattice& l) { (void)l.incoming_arcs(2); },
-                    +[](const Lattice& l) { (void)l.outgoing_arcs(7); }}) {
+  for (auto call :
+       {+[](const Lattice& l) { (void)l.incoming_arcs(2); }, +[](const Lattice& l) { (void)l.outgoing_arcs(7); }}) {
     try {
       call(*lattice);
       ADD_FAILURE() << "no expectation failure";

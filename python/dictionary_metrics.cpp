@@ -1,0 +1,152 @@
+#include "python/dictionary_metrics.h"
+
+#include <algorithm>
+
+#include "core/lattice_distance.h"
+#include "core/string_distance.h"
+#include "python/cutoff.h"
+#include "python/path_metrics.h"
+#include "python/symbol_lists.h"
+
+namespace vokta::py {
+
+namespace {
+
+// The surface distance first, then the reading distance; neither short-cuts the other.
+Outcome<std::uint64_t> combined_cell(Symbols left, Symbols right, const Lattice& left_lattice,
+                                     const Lattice& right_lattice, std::optional<std::uint64_t> cutoff,
+                                     DistanceWorkspace& lattice_workspace, StringDistanceWorkspace& string_workspace) {
+  std::uint64_t surface = 0;
+  if (cutoff) {
+    const auto [within, d] = string_workspace.damerau_levenshtein_with_cutoff(left, right, *cutoff);
+    surface = within ? d : above_cutoff(*cutoff);
+  } else {
+    surface = string_workspace.damerau_levenshtein(left, right);
+  }
+  auto reading = distance_with_cutoff_workspace(left_lattice, right_lattice, cutoff, lattice_workspace);
+  if (!reading) return reading;
+  const std::uint64_t best = std::min(surface, *reading);
+  return cutoff && best > *cutoff ? above_cutoff(*cutoff) : best;
+}
+
+template <class Cell>
+auto lattice_matrix(std::span<const Lattice> queries, std::span<const Lattice> choices, Cell&& cell)
+    -> Outcome<Matrix<std::uint64_t>> {
+  Matrix<std::uint64_t> rows(queries.size());
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    rows[i].reserve(choices.size());
+    for (std::size_t j = 0; j < choices.size(); ++j) {
+      auto value = cell(i, j);
+      if (!value) return Err{std::move(value).error()};
+      rows[i].push_back(*value);
+    }
+  }
+  return rows;
+}
+
+// Each set's readings decoded once, in one flat buffer per set.
+std::vector<SymbolLists> into_char_path_sets(std::vector<PathSet> sets) {
+  std::vector<SymbolLists> out;
+  out.reserve(sets.size());
+  for (PathSet& set : sets) {
+    out.emplace_back(set);
+    PathSet().swap(set);
+  }
+  return out;
+}
+
+// `score` turns a cell's best similarity into its value under the cutoff.
+template <class Score>
+Outcome<Matrix<double>> similarity_matrix(std::vector<PathSet> queries, std::vector<PathSet> choices, Score&& score) {
+  const std::vector<SymbolLists> q = into_char_path_sets(std::move(queries));
+  const std::vector<SymbolLists> c = into_char_path_sets(std::move(choices));
+  StringDistanceWorkspace workspace;
+  Matrix<double> rows(q.size());
+  for (std::size_t i = 0; i < q.size(); ++i) {
+    rows[i].reserve(c.size());
+    for (const SymbolLists& choice : c) {
+      auto value = score(best_similarity(q[i], choice, workspace));
+      if (!value) return Err{std::move(value).error()};
+      rows[i].push_back(*value);
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+double best_similarity(const SymbolLists& left, const SymbolLists& right, StringDistanceWorkspace& workspace) {
+  double best = 0.0;
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    for (std::size_t j = 0; j < right.size(); ++j) {
+      const Symbols l = left[i], r = right[j];
+      best = std::max(best, normalized_similarity_from_distance(workspace.levenshtein(l, r), l.size(), r.size()));
+      if (best == 1.0) return best;
+    }
+  }
+  return best;
+}
+
+Outcome<std::uint64_t> combined_distance_with_cutoff(std::string_view left, std::string_view right,
+                                                     const Lattice& left_lattice, const Lattice& right_lattice,
+                                                     std::optional<std::uint64_t> cutoff) {
+  DistanceWorkspace lattice_workspace;
+  StringDistanceWorkspace string_workspace;
+  const std::vector<Symbol> l = to_symbols(left), r = to_symbols(right);
+  return combined_cell(l, r, left_lattice, right_lattice, cutoff, lattice_workspace, string_workspace);
+}
+
+Outcome<Matrix<std::uint64_t>> cdist_distance_matrix(std::span<const Lattice> queries,
+                                                     std::span<const Lattice> choices,
+                                                     std::optional<std::uint64_t> cutoff) {
+  DistanceWorkspace workspace;
+  return lattice_matrix(queries, choices, [&](std::size_t i, std::size_t j) {
+    return distance_with_cutoff_workspace(queries[i], choices[j], cutoff, workspace);
+  });
+}
+
+Outcome<Matrix<std::uint64_t>> cdist_damerau_distance_matrix(std::span<const Lattice> queries,
+                                                             std::span<const Lattice> choices,
+                                                             std::optional<std::uint64_t> cutoff) {
+  DistanceWorkspace workspace;
+  return lattice_matrix(queries, choices, [&](std::size_t i, std::size_t j) {
+    return damerau_distance_with_cutoff_workspace(queries[i], choices[j], cutoff, workspace);
+  });
+}
+
+Outcome<Matrix<std::uint64_t>> cdist_combined_distance_matrix(const Texts& query_texts, const Texts& choice_texts,
+                                                              std::span<const Lattice> queries,
+                                                              std::span<const Lattice> choices,
+                                                              std::optional<std::uint64_t> cutoff) {
+  const SymbolLists q(query_texts), c(choice_texts);
+  DistanceWorkspace lattice_workspace;
+  StringDistanceWorkspace string_workspace;
+  return lattice_matrix(queries, choices, [&](std::size_t i, std::size_t j) {
+    return combined_cell(q[i], c[j], queries[i], choices[j], cutoff, lattice_workspace, string_workspace);
+  });
+}
+
+Outcome<Matrix<double>> cdist_similarity_matrix(std::vector<PathSet> queries, std::vector<PathSet> choices,
+                                                std::optional<double> cutoff) {
+  return similarity_matrix(std::move(queries), std::move(choices),
+                           [&](double best) { return similarity_with_cutoff(best, cutoff); });
+}
+
+Outcome<Matrix<double>> cdist_normalized_distance_matrix(std::vector<PathSet> queries, std::vector<PathSet> choices,
+                                                         std::optional<double> cutoff) {
+  return similarity_matrix(std::move(queries), std::move(choices),
+                           [&](double best) { return normalized_distance_with_cutoff(1.0 - best, cutoff); });
+}
+
+Outcome<std::vector<Lattice>> zh_lattices(const CedictReadingIndex& index, const DictionaryOptions& options,
+                                          std::span<const std::string> texts) {
+  return readings_of_each(texts, [&](const std::string& text) { return zh_or_direct_lattice(text, index, options); });
+}
+
+Outcome<std::vector<PathSet>> zh_path_sets(const CedictReadingIndex& index, const DictionaryOptions& options,
+                                           std::span<const std::string> texts) {
+  return readings_of_each(texts,
+                          [&](const std::string& text) { return zh_or_direct_pinyin_paths(text, index, options); });
+}
+
+}  // namespace vokta::py

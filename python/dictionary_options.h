@@ -1,0 +1,40 @@
+// The per-call query options of a dictionary method: the keyword options that were
+// given replace the object's stored defaults, and the merged record must lie inside
+// the option limits before any reading is looked up.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "python/binding.h"
+#include "python/call_error.h"
+#include "zh/dictionary_options.h"
+
+namespace vokta::py {
+
+// The defaults of a dictionary made from a payload alone.
+inline constexpr DictionaryOptions kPayloadDefaults{
+    .max_span_chars = 8, .max_paths = 1024, .longest_match_only = false, .max_readings_per_segment = std::nullopt};
+
+// The four keyword options of a call; absent (or None) keeps the stored value.
+struct OptionOverrides {
+  std::optional<std::uint64_t> max_readings_per_segment;
+  std::optional<std::uint64_t> max_span_chars;
+  std::optional<std::uint64_t> max_paths;
+  std::optional<bool> longest_only;
+};
+
+// The overrides from four consecutive parameters starting at `first`, in the order
+// max_readings_per_segment, max_span_chars (or reading_max_span_chars), max_paths,
+// longest_only.
+OptionOverrides option_overrides(const Args& args, std::size_t first);
+
+DictionaryOptions merge_options(const DictionaryOptions& defaults, const OptionOverrides& given);
+
+// "zh artifact {} length/count {} exceeds limit {}" for the first option over its limit.
+Outcome<DictionaryOptions> checked_zh_options(const DictionaryOptions& options);
+
+// The merge followed by the check: what every Chinese metric method does first.
+Outcome<DictionaryOptions> dictionary_options(const DictionaryOptions& defaults, const OptionOverrides& given);
+
+}  // namespace vokta::py

@@ -1,0 +1,100 @@
+// Reader of the transducer section of the indexed payloads: a map from byte strings to
+// unsigned 64-bit values, read in place from the section's bytes. `open` checks the whole
+// reachable structure once, so lookups and streams afterwards never leave the section.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.h"
+
+namespace vokta {
+
+// Every refusal of a section, and a stream that meets more keys than the section declares.
+struct FstError {};
+std::string display(const FstError&);  // "FST error"
+
+class FstStream;
+
+class FstMap {
+ public:
+  // Takes the section (the map keeps it). Refuses, in this order: fewer than 36 bytes;
+  // fst_version 0 or above 3; root_address 0 unless the section is a 36-byte version-3
+  // one; then, since the file may be hostile, any reachable node that is malformed or
+  // leads to no key (details in fst_map.cpp).
+  static Result<FstMap, FstError> open(std::vector<std::uint8_t> section);
+
+  // The footer's key count.
+  std::uint64_t len() const { return key_count_; }
+  std::uint64_t version() const { return version_; }
+  std::uint64_t type_word() const { return type_word_; }
+  std::uint64_t root_address() const { return root_; }
+  // Version 3 only; 0 in versions 1 and 2. Kept, never verified.
+  std::uint32_t checksum_word() const { return checksum_word_; }
+
+  std::optional<std::uint64_t> get(std::span<const std::uint8_t> key) const;
+  std::optional<std::uint64_t> get(std::string_view key) const;
+
+  // Every key with its value in ascending byte order, each key before its extensions.
+  FstStream stream() const;
+
+ private:
+  friend class FstStream;
+  struct Node;
+
+  FstMap() = default;
+  std::optional<Node> node(std::uint64_t address) const;
+  bool check_node(const Node& n) const;
+  bool check_reachable() const;
+
+  std::vector<std::uint8_t> bytes_;
+  std::uint64_t version_ = 0;
+  std::uint64_t type_word_ = 0;
+  std::uint64_t key_count_ = 0;
+  std::uint64_t root_ = 0;
+  std::uint32_t checksum_word_ = 0;
+  std::uint64_t nodes_end_ = 0;  // first byte of the footer
+};
+
+struct FstEntry {
+  std::string_view key;  // valid until the next call of `next`
+  std::uint64_t value = 0;
+};
+
+// A depth-first walk with an explicit stack. It borrows its map, which must outlive it
+// and stay in place. Use:
+//   for (FstStream s = map.stream();;) {
+//     auto e = s.next();
+//     if (!e.ok()) return the error;
+//     if (!*e) break;
+//     use((*e)->key, (*e)->value);
+//   }
+class FstStream {
+ public:
+  explicit FstStream(const FstMap& map) : map_(&map) {}
+
+  // The next entry, none after the last one, or FstError once the walk has yielded more
+  // keys than the map's `len` (then every later call gives the error too).
+  Result<std::optional<FstEntry>, FstError> next();
+
+ private:
+  struct Frame {
+    std::uint64_t address;
+    std::uint64_t output;  // sum of the outputs on the way here
+    std::uint32_t next_transition;
+  };
+
+  Result<std::optional<FstEntry>, FstError> found(std::uint64_t value);
+
+  const FstMap* map_;
+  std::vector<Frame> stack_;
+  std::string key_;
+  std::uint64_t yielded_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace vokta

@@ -1,0 +1,77 @@
+#include "zh/payload_file.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "zh/payload_limits.h"
+#include "zh/read_only_file.h"
+#include "zh/sha256.h"
+
+namespace vokta {
+namespace {
+
+using Error = ZhArtifactPayloadError;
+
+Result<struct stat, Error> stat_following_links(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return Err{Error::io(display(os_error(errno)))};
+  return st;
+}
+
+Error payload_too_large(std::uint64_t size) { return Error::limit_exceeded("payload_bytes", size, kZhMaxPayloadBytes); }
+
+}  // namespace
+
+Result<Unit, Error> check_payload_file_size(const std::filesystem::path& path) {
+  auto st = stat_following_links(path);
+  if (!st) return Err{std::move(st).error()};
+  const auto size = static_cast<std::uint64_t>(st->st_size);
+  if (size > kZhMaxPayloadBytes) return Err{payload_too_large(size)};
+  return Unit{};
+}
+
+Result<std::vector<std::uint8_t>, Error> read_payload_file_bounded(const std::filesystem::path& path) {
+  auto st = stat_following_links(path);
+  if (!st) return Err{std::move(st).error()};
+  if (!S_ISREG(st->st_mode)) return Err{Error::io("artifact payload path is not a regular file")};
+  const auto size = static_cast<std::uint64_t>(st->st_size);
+  if (size > kZhMaxPayloadBytes) return Err{payload_too_large(size)};
+
+  auto file = ReadOnlyFile::open(path);
+  if (!file) return Err{Error::io(display(file.error()))};
+  constexpr std::size_t kChunk = 8192;
+  std::uint64_t budget = kZhMaxPayloadBytes + 1;
+  std::vector<std::uint8_t> bytes;
+  // One extra chunk so that reading up to the end of a file of the stated size never reallocates.
+  bytes.reserve(size + kChunk);
+  while (budget > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, budget));
+    const std::size_t used = bytes.size();
+    bytes.resize(used + want);
+    auto n = file->read(bytes.data() + used, want);
+    if (!n) return Err{Error::io(display(n.error()))};
+    bytes.resize(used + *n);
+    if (*n == 0) break;
+    budget -= *n;
+  }
+  if (bytes.size() > kZhMaxPayloadBytes) return Err{payload_too_large(bytes.size())};
+  return bytes;
+}
+
+Result<std::string, IoError> artifact_file_digest_path(const std::filesystem::path& path) {
+  auto file = ReadOnlyFile::open(path);
+  if (!file) return Err{std::move(file).error()};
+  constexpr std::size_t kChunk = 64 * 1024;
+  std::string buffer(kChunk, '\0');
+  Sha256 digest;
+  for (;;) {
+    auto n = file->read(buffer.data(), kChunk);
+    if (!n) return Err{std::move(n).error()};
+    if (*n == 0) return digest.finish_hex();
+    digest.update(std::string_view(buffer.data(), *n));
+  }
+}
+
+}  // namespace vokta

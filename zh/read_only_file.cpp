@@ -1,0 +1,48 @@
+#include "zh/read_only_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vokta {
+
+Result<ReadOnlyFile, IoError> ReadOnlyFile::open(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Err{os_error(errno)};
+  return ReadOnlyFile(fd);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<std::size_t, IoError> ReadOnlyFile::read(void* out, std::size_t max) {
+  const ssize_t n = ::read(fd_, out, max);
+  if (n < 0) return Err{os_error(errno)};
+  return static_cast<std::size_t>(n);
+}
+
+Result<Unit, IoError> ReadOnlyFile::read_to_end(std::string& out) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  // Room for the whole file up front: growing by doubling would hold up to three times
+  // its size at once.
+  struct stat st {};
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+    out.reserve(out.size() + static_cast<std::size_t>(st.st_size) + kChunk);
+  }
+  for (;;) {
+    const std::size_t used = out.size();
+    out.resize(used + kChunk);
+    auto n = read(out.data() + used, kChunk);
+    if (!n) {
+      out.resize(used);
+      return Err{std::move(n).error()};
+    }
+    out.resize(used + *n);
+    if (*n == 0) return Unit{};
+  }
+}
+
+}  // namespace vokta

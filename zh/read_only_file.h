@@ -1,0 +1,31 @@
+// An open file descriptor for reading, closed when the object goes. Reads are not
+// retried: every failure is reported at once.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "core/result.h"
+#include "zh/io_error.h"
+
+namespace vokta {
+
+class ReadOnlyFile {
+ public:
+  static Result<ReadOnlyFile, IoError> open(const std::filesystem::path& path);
+  ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  ReadOnlyFile& operator=(ReadOnlyFile&&) = delete;
+  ~ReadOnlyFile();
+
+  // Bytes read into `out` (at most `max`); 0 at the end of the file.
+  Result<std::size_t, IoError> read(void* out, std::size_t max);
+  // Appends the rest of the file to `out`.
+  Result<Unit, IoError> read_to_end(std::string& out);
+
+ private:
+  explicit ReadOnlyFile(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+}  // namespace vokta

@@ -1,0 +1,27 @@
+// The reading-path search over the character positions of a text, right to left: each
+// position keeps the distinct readings of the rest of the text, at most `max_paths` of
+// them, built from dictionary spans and, when asked, from runs of typed pinyin.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zh/dictionary_options.h"
+
+namespace vokta {
+
+enum class SpanLookup { Found, Absent, Failed };
+
+// Appends the readings of a dictionary surface, in stored order, to `readings`. The views
+// must stay valid until the search ends. Failed ends the search; the callee keeps why.
+using SpanReadingsFn = std::function<SpanLookup(std::string_view surface, std::vector<std::string_view>& readings)>;
+
+// The readings of the whole text in ascending byte order, without repeats; nothing when a
+// lookup failed. The options are taken as they are (their limits are the caller's check).
+std::optional<std::vector<std::string>> search_reading_keys(std::string_view text, const DictionaryOptions& options,
+                                                            bool allow_direct, const SpanReadingsFn& lookup);
+
+}  // namespace vokta

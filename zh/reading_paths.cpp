@@ -1,0 +1,35 @@
+#include "zh/reading_paths.h"
+
+#include "zh/reading_path_search.h"
+
+namespace vokta {
+
+std::optional<ZhArtifactPayloadError> option_limit_error(const DictionaryOptions& options) {
+  const auto exceeded = first_exceeded_option_limit(options);
+  if (!exceeded) return std::nullopt;
+  return ZhArtifactPayloadError::limit_exceeded(exceeded->option, exceeded->value, exceeded->limit);
+}
+
+Result<std::vector<PinyinReadingPath>, ZhArtifactPayloadError> reading_paths_with_stats_inner(
+    const CedictReadingIndex& index, std::string_view text, const DictionaryOptions& options, bool allow_direct) {
+  if (auto error = option_limit_error(options)) return Err{std::move(*error)};
+  std::optional<ZhArtifactPayloadError> lookup_error;
+  const SpanReadingsFn lookup = [&](std::string_view surface, std::vector<std::string_view>& readings) {
+    auto found = index.try_readings(surface);
+    if (!found) {
+      lookup_error = std::move(found).error();
+      return SpanLookup::Failed;
+    }
+    if (!found->has_value()) return SpanLookup::Absent;
+    readings.insert(readings.end(), (*found)->begin(), (*found)->end());
+    return SpanLookup::Found;
+  };
+  auto keys = search_reading_keys(text, options, allow_direct, lookup);
+  if (!keys) return Err{std::move(*lookup_error)};
+  std::vector<PinyinReadingPath> paths;
+  paths.reserve(keys->size());
+  for (std::string& key : *keys) paths.push_back({std::move(key)});
+  return paths;
+}
+
+}  // namespace vokta
