@@ -206,13 +206,12 @@ PyObject* guarded(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObj
 
 // A method-table entry for a fast-call-with-keywords callable. `doc` is the text
 // signature followed by "\n--\n\n", so that the interpreter exposes the signature and
-// the callable has no other documentation. `extra_flags` is e.g. METH_STATIC for a
-// static method of a class (whose `self` is then nullptr).
+// the callable has no other documentation.
 template <FastFunction F>
-PyMethodDef fast_method(const char* name, const char* doc, int extra_flags = 0) {
+PyMethodDef fast_method(const char* name, const char* doc) {
   // Cast through void(*)(): the method table stores every entry as a PyCFunction.
   return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&guarded<F>)),
-          METH_FASTCALL | METH_KEYWORDS | extra_flags, doc};
+          METH_FASTCALL | METH_KEYWORDS, doc};
 }
 
 // Appends `name` to the module's __all__ (creating the list on first use), then sets the
