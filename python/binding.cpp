@@ -250,6 +250,10 @@ bool report_missing(const Callee& callee, std::span<const Param> params, const s
 
 std::optional<Args> parse_args(const Callee& callee, std::span<const Param> params, PyObject* const* args,
                                Py_ssize_t nargs, PyObject* kwnames) {
+  if (params.size() > kMaxParams) {
+    PyErr_Format(PyExc_SystemError, "%s has more parameters than the binding layer holds", display_name(callee).c_str());
+    return std::nullopt;
+  }
   std::array<PyObject*, kMaxParams> raw{};  // borrowed from the call
   if (static_cast<std::size_t>(nargs) > positional_count(params)) {
     too_many_positional(callee, params, nargs);

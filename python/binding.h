@@ -131,13 +131,16 @@ R run_caught(F& f) noexcept {
     return Err{CallError{ErrorKind::NoMemory, {}}};
   } catch (const std::length_error&) {
     return Err{CallError{ErrorKind::NoMemory, {}}};
+  } catch (const std::exception& e) {
+    return Err{CallError{ErrorKind::Panic, e.what()}};
   }
 }
 }  // namespace detail
 
 // Runs `f` with the interpreter lock released. `f` returns a T or an Outcome<T> and must
-// not touch any Python object; a failed expectation or exhausted memory inside it is
-// caught there and comes back as a CallError, so no C++ exception leaves the region.
+// not touch any Python object. A failed expectation (or any other C++ exception) comes
+// back as a Panic CallError and exhausted memory as NoMemory, so no exception leaves
+// the region and the lock is always taken back.
 template <class F>
 auto without_gil(F&& f) -> typename detail::OutcomeOf<std::invoke_result_t<F&>>::type {
   using R = typename detail::OutcomeOf<std::invoke_result_t<F&>>::type;
@@ -196,6 +199,8 @@ PyObject* guarded(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObj
     return PyErr_NoMemory();
   } catch (const std::length_error&) {
     return PyErr_NoMemory();
+  } catch (const std::exception& e) {
+    return raise({ErrorKind::Panic, e.what()});
   }
 }
 
