@@ -71,6 +71,11 @@ def main():
         ours = per_call_ns(vokta_distance, pairs)
         theirs = per_call_ns(levenshtein_distance, pairs)
         print(f"{length:>6} {ours:>12.1f} {theirs:>15.1f} {theirs / ours:>8.1f}x")
+    # Equal texts cost no distance work: what is left is the cost of the call itself.
+    same = [("abcdefgh", "abcdefgh")] * PAIRS
+    ours = per_call_ns(vokta_distance, same)
+    theirs = per_call_ns(levenshtein_distance, same)
+    print(f"{'equal':>6} {ours:>12.1f} {theirs:>15.1f} {theirs / ours:>8.1f}x  (call overhead)")
     cjk = [chr(0x4E00 + i) for i in range(26)]
     for length in LENGTHS:
         pairs = random_pairs(length, cjk, rng)

@@ -57,7 +57,7 @@ inline Delta step(BitParallelDistance::Block& b, std::uint64_t match, Carries& c
 template <bool kSwaps>
 std::optional<std::uint64_t> single_word(const PatternMatchVector& match, std::size_t n,
                                          std::span<const Symbol> text, std::uint64_t k) {
-  BitParallelDistance::Block b{kAllOnes, 0, 0, 0};
+  BitParallelDistance::Block b{kAllOnes, 0, 0, 0, 0};
   const std::uint64_t bottom_bit = std::uint64_t{1} << (n - 1);
   std::uint64_t distance = n;
   std::uint64_t left = text.size();
@@ -76,34 +76,50 @@ std::optional<std::uint64_t> single_word(const PatternMatchVector& match, std::s
 // its last row is taken to grow by one per column; a block that enters the band from
 // below starts with values growing by one per row. Both overestimate the true values,
 // so cells outside the band never lower a result, and every cell of a path of cost at
-// most k comes out exact. Only the lowest block of the band tracks its last row's value:
-// a block entering below starts from it.
-template <bool kSwaps>
+// most k comes out exact. Such a path crosses every column inside the band, so once no
+// band block can hold a value within k (its bottom value minus 63 is a lower bound of
+// its rows) the answer is known to exceed k.
+template <bool kSwaps, bool kStop>
 std::uint64_t BitParallelDistance::blocked(std::size_t n, std::span<const Symbol> text, std::uint64_t k) {
   const std::size_t words = match_.block_count();
   const std::size_t m = text.size();
   const std::size_t up = static_cast<std::size_t>((k + (m - n)) / 2);
   const std::size_t down = static_cast<std::size_t>((k - (m - n)) / 2);
-  blocks_.assign(words, Block{kAllOnes, 0, 0, 0});
-  const auto bottom_row = [&](std::size_t w) { return std::min<std::size_t>(64 * (w + 1), n); };
-  const auto bottom_bit = [&](std::size_t w) { return std::uint64_t{1} << ((bottom_row(w) - 1) % 64); };
+  // Bottoms are taken at bit 63 even in the last block, whose rows past n are padding
+  // that matches nothing; the distance itself is read at row n. Every band block keeps
+  // its bottom only for the stop; the lowest band block's is needed in any case.
+  blocks_.resize(words);
+  for (std::size_t w = 0; w < words; ++w) blocks_[w] = {kAllOnes, 0, 0, 0, 64 * (w + 1)};
+  const std::uint64_t last_bit = std::uint64_t{1} << ((n - 1) % 64);
+  std::uint64_t distance = n;
   std::size_t last = (std::min(n, 1 + down) - 1) / 64;
-  std::uint64_t distance = bottom_row(last);  // in the last row of block `last`
+  std::uint64_t last_bottom = blocks_[last].bottom;
   for (std::size_t j = 1; j <= m; ++j) {
     for (const std::size_t reach = (std::min(n, j + down) - 1) / 64; last < reach;) {
-      distance += bottom_row(last + 1) - bottom_row(last);
-      ++last;
+      if (++last + 1 == words) distance = last_bottom + (n - 64 * last);
+      last_bottom += 64;
+      blocks_[last].bottom = last_bottom;
     }
     const std::size_t first = j > up ? (j - up - 1) / 64 : 0;
     const Symbol c = text[j - 1];
     Carries carries;
     Delta delta{};
+    std::uint64_t lowest = ~std::uint64_t{0};
+    const auto advance = [&](std::size_t w, std::uint64_t mask) {
+      delta = step<kSwaps>(blocks_[w], mask, carries);
+      if constexpr (kStop) {
+        blocks_[w].bottom += carries.hp - carries.hn;
+        lowest = std::min(lowest, blocks_[w].bottom);
+      }
+    };
     if (const std::uint64_t* direct = match_.direct(c)) {
-      for (std::size_t w = first; w <= last; ++w) delta = step<kSwaps>(blocks_[w], direct[w], carries);
+      for (std::size_t w = first; w <= last; ++w) advance(w, direct[w]);
     } else {
-      for (std::size_t w = first; w <= last; ++w) delta = step<kSwaps>(blocks_[w], match_.wide(w, c), carries);
+      for (std::size_t w = first; w <= last; ++w) advance(w, match_.wide(w, c));
     }
-    distance += delta.at(bottom_bit(last));
+    last_bottom += carries.hp - carries.hn;
+    if (last + 1 == words) distance += delta.at(last_bit);
+    if (kStop && lowest > k + 63) return k + 1;
   }
   return distance;
 }
@@ -117,7 +133,9 @@ std::optional<std::uint64_t> BitParallelDistance::run(std::span<const Symbol> pa
   if (pattern.size() <= 64) {
     d = single_word<kSwaps>(match_, pattern.size(), text, k);
   } else {
-    d = blocked<kSwaps>(pattern.size(), text, k);
+    // With a cutoff near the text length the stop would hardly ever fire; skip its cost.
+    d = k + 64 < text.size() ? blocked<kSwaps, true>(pattern.size(), text, k)
+                             : blocked<kSwaps, false>(pattern.size(), text, k);
   }
   match_.clear();
   if (d && *d > k) d.reset();

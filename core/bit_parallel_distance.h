@@ -22,16 +22,17 @@ class BitParallelDistance {
   std::optional<std::uint64_t> damerau(std::span<const Symbol> pattern, std::span<const Symbol> text,
                                        std::uint64_t k);
 
-  // A block's column state: vertical +1 and -1 deltas, and for swaps the diagonal-zero
-  // bits and the match mask of the previous column.
+  // A block's column state: vertical +1 and -1 deltas, for swaps the diagonal-zero bits
+  // and the match mask of the previous column, and the value in its row 64.
   struct Block {
     std::uint64_t vp, vn, d0, match;
+    std::uint64_t bottom;
   };
 
  private:
   template <bool kSwaps>
   std::optional<std::uint64_t> run(std::span<const Symbol> pattern, std::span<const Symbol> text, std::uint64_t k);
-  template <bool kSwaps>
+  template <bool kSwaps, bool kStop>
   std::uint64_t blocked(std::size_t n, std::span<const Symbol> text, std::uint64_t k);
 
   PatternMatchVector match_;

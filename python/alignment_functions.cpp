@@ -50,24 +50,24 @@ class SpanLatticeDistance {
 
 PyObject* partial_distance_alignment_function(PyObject*, PyObject* const* args, Py_ssize_t nargs,
                                               PyObject* kwnames) {
-  std::optional<Args> a = parse_args({nullptr, "_partial_distance_alignment"}, kDistanceParams, args, nargs, kwnames);
-  if (!a) return nullptr;
-  const std::string query = a->take_text(kQuery);
-  const std::string text = a->take_text(kText);
-  const std::uint64_t width = *a->count(kWidth);
-  const std::optional<std::uint64_t> cutoff = a->count(kCutoff);
+  Args a;
+  if (!parse_args({nullptr, "_partial_distance_alignment"}, kDistanceParams, args, nargs, kwnames, a)) return nullptr;
+  const std::string query = a.take_text(kQuery);
+  const std::string text = a.take_text(kText);
+  const std::uint64_t width = *a.count(kWidth);
+  const std::optional<std::uint64_t> cutoff = a.count(kCutoff);
   return finish(without_gil([&] {
     return partial_distance_alignment(query, text, width, cutoff, SpanLatticeDistance(query, cutoff));
   }));
 }
 
 PyObject* partial_ratio_alignment_function(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  std::optional<Args> a = parse_args({nullptr, "_partial_ratio_alignment"}, kRatioParams, args, nargs, kwnames);
-  if (!a) return nullptr;
-  const std::string query = a->take_text(kQuery);
-  const std::string text = a->take_text(kText);
-  const std::uint64_t width = *a->count(kWidth);
-  const std::optional<double> cutoff = a->fraction(kCutoff);
+  Args a;
+  if (!parse_args({nullptr, "_partial_ratio_alignment"}, kRatioParams, args, nargs, kwnames, a)) return nullptr;
+  const std::string query = a.take_text(kQuery);
+  const std::string text = a.take_text(kText);
+  const std::uint64_t width = *a.count(kWidth);
+  const std::optional<double> cutoff = a.fraction(kCutoff);
   return finish(without_gil([&] {
     return partial_ratio_alignment(query, text, width, cutoff, PrefixSimilarityScorer(query, text));
   }));

@@ -177,12 +177,11 @@ bool validate_distance_score_cutoff(PyObject* obj, std::uint64_t& out) {
   return true;
 }
 
-template <class T, class Convert, class Slot>
-bool convert_into(Convert convert, PyObject* obj, Slot& slot) {
-  T value{};
-  if (!convert(obj, value)) return false;
-  slot = std::move(value);
-  return true;
+
+std::size_t count_kind(std::span<const Param> params, Kind kind) {
+  std::size_t n = 0;
+  for (const Param& p : params) n += p.kind == kind;
+  return n;
 }
 
 std::size_t positional_count(std::span<const Param> params) {
@@ -248,12 +247,17 @@ bool report_missing(const Callee& callee, std::span<const Param> params, const s
 
 }  // namespace
 
-std::optional<Args> parse_args(const Callee& callee, std::span<const Param> params, PyObject* const* args,
-                               Py_ssize_t nargs, PyObject* kwnames) {
+bool parse_args(const Callee& callee, std::span<const Param> params, PyObject* const* args, Py_ssize_t nargs,
+                PyObject* kwnames, Args& out) {
+  if (params.size() > kMaxParams || count_kind(params, Kind::Text) > kMaxTexts ||
+      count_kind(params, Kind::TextList) > kMaxTexts) {
+    PyErr_Format(PyExc_SystemError, "%s has more parameters than the binding layer holds", display_name(callee).c_str());
+    return false;
+  }
   std::array<PyObject*, kMaxParams> raw{};  // borrowed from the call
   if (static_cast<std::size_t>(nargs) > positional_count(params)) {
     too_many_positional(callee, params, nargs);
-    return std::nullopt;
+    return false;
   }
   for (Py_ssize_t i = 0; i < nargs; ++i) raw[static_cast<std::size_t>(i)] = args[i];
   const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
@@ -262,30 +266,36 @@ std::optional<Args> parse_args(const Callee& callee, std::span<const Param> para
     const std::optional<std::size_t> slot = find_keyword(params, key);
     if (!slot) {
       PyErr_Format(PyExc_TypeError, "%s got an unexpected keyword argument '%U'", display_name(callee).c_str(), key);
-      return std::nullopt;
+      return false;
     }
     if (raw[*slot]) {
       PyErr_Format(PyExc_TypeError, "%s got multiple values for argument '%U'", display_name(callee).c_str(), key);
-      return std::nullopt;
+      return false;
     }
     raw[*slot] = args[nargs + k];
   }
-  if (report_missing(callee, params, raw)) return std::nullopt;
+  if (report_missing(callee, params, raw)) return false;
 
-  Args out;
   auto convert = [&](std::size_t i) {
     PyObject* obj = raw[i];
     if (!obj || (obj == Py_None && params[i].presence == Optional)) return true;
-    auto& slot = out.values_[i];
+    bool ok = false;
     switch (params[i].kind) {
-      case Kind::Text: return convert_into<std::string>(convert_text, obj, slot);
-      case Kind::TextList: return convert_into<std::vector<std::string>>(convert_text_list, obj, slot);
-      case Kind::UnsignedCount: return convert_into<std::uint64_t>(convert_unsigned_count, obj, slot);
-      case Kind::CombinedCutoff: return convert_into<std::uint64_t>(validate_distance_score_cutoff, obj, slot);
-      case Kind::Fraction: return convert_into<double>(convert_fraction, obj, slot);
-      case Kind::Flag: return convert_into<bool>(convert_flag, obj, slot);
+      case Kind::Text:
+        out.slot_[i] = out.texts_used_++;
+        ok = convert_text(obj, out.texts_[out.slot_[i]]);
+        break;
+      case Kind::TextList:
+        out.slot_[i] = out.lists_used_++;
+        ok = convert_text_list(obj, out.lists_[out.slot_[i]]);
+        break;
+      case Kind::UnsignedCount: ok = convert_unsigned_count(obj, out.numbers_[i].count); break;
+      case Kind::CombinedCutoff: ok = validate_distance_score_cutoff(obj, out.numbers_[i].count); break;
+      case Kind::Fraction: ok = convert_fraction(obj, out.numbers_[i].fraction); break;
+      case Kind::Flag: ok = convert_flag(obj, out.numbers_[i].flag); break;
     }
-    return true;
+    if (ok) out.given_ |= 1u << i;
+    return ok;
   };
   // Positional parameters, then keyword-only ones; the combined cutoff's own check
   // comes after every other argument.
@@ -294,14 +304,14 @@ std::optional<Args> parse_args(const Callee& callee, std::span<const Param> para
       if (params[i].placement != placement || params[i].kind == Kind::CombinedCutoff) continue;
       if (!convert(i)) {
         name_argument_in_type_error(params[i].name);
-        return std::nullopt;
+        return false;
       }
     }
   }
   for (std::size_t i = 0; i < params.size(); ++i) {
-    if (params[i].kind == Kind::CombinedCutoff && !convert(i)) return std::nullopt;
+    if (params[i].kind == Kind::CombinedCutoff && !convert(i)) return false;
   }
-  return out;
+  return true;
 }
 
 PyObject* panic_exception_type() {

@@ -53,7 +53,9 @@ struct Param {
   Presence presence = Required;
 };
 
-inline constexpr std::size_t kMaxParams = 12;
+inline constexpr std::size_t kMaxParams = 8;
+// At most this many text parameters, and as many list-of-texts parameters, per callable.
+inline constexpr std::size_t kMaxTexts = 2;
 
 // Position of a parameter in its table, resolved at compile time so a misspelt name
 // does not build: args.text(param_index(kParams, "left")).
@@ -76,33 +78,49 @@ struct Callee {
 // (the take_ accessors must only be used on given values).
 class Args {
  public:
-  bool given(std::size_t i) const { return values_[i].index() != 0; }
-  std::string take_text(std::size_t i) { return std::move(std::get<std::string>(values_[i])); }
-  std::vector<std::string> take_texts(std::size_t i) { return std::move(std::get<std::vector<std::string>>(values_[i])); }
+  // User-provided, so that making one does not zero the whole table first.
+  Args() {}
+  bool given(std::size_t i) const { return (given_ >> i) & 1u; }
+  std::string take_text(std::size_t i) { return std::move(texts_[slot_[i]]); }
+  std::vector<std::string> take_texts(std::size_t i) { return std::move(lists_[slot_[i]]); }
   std::optional<std::string> take_optional_text(std::size_t i);
-  std::optional<std::uint64_t> count(std::size_t i) const { return get<std::uint64_t>(i); }
-  std::optional<double> fraction(std::size_t i) const { return get<double>(i); }
-  std::optional<bool> flag(std::size_t i) const { return get<bool>(i); }
+  std::optional<std::uint64_t> count(std::size_t i) const { return given_number<std::uint64_t>(i); }
+  std::optional<double> fraction(std::size_t i) const { return given_number<double>(i); }
+  std::optional<bool> flag(std::size_t i) const { return given_number<bool>(i); }
 
  private:
-  friend std::optional<Args> parse_args(const Callee&, std::span<const Param>, PyObject* const*, Py_ssize_t,
-                                        PyObject*);
+  friend bool parse_args(const Callee&, std::span<const Param>, PyObject* const*, Py_ssize_t, PyObject*, Args&);
   template <class T>
-  std::optional<T> get(std::size_t i) const {
-    if (const T* v = std::get_if<T>(&values_[i])) return *v;
-    return std::nullopt;
+  std::optional<T> given_number(std::size_t i) const {
+    if (!given(i)) return std::nullopt;
+    if constexpr (std::is_same_v<T, std::uint64_t>) return numbers_[i].count;
+    if constexpr (std::is_same_v<T, double>) return numbers_[i].fraction;
+    if constexpr (std::is_same_v<T, bool>) return numbers_[i].flag;
   }
 
-  using Value = std::variant<std::monostate, std::string, std::vector<std::string>, std::uint64_t, double, bool>;
-  std::array<Value, kMaxParams> values_;
+  // Plain per-kind slots rather than a table of variants: making and dropping the
+  // arguments of a call is on the hot path of every short comparison.
+  union Number {
+    std::uint64_t count;
+    double fraction;
+    bool flag;
+  };
+  std::uint32_t given_ = 0;
+  std::array<Number, kMaxParams> numbers_;
+  // Texts and lists of texts are few per call: each given one takes the next free slot.
+  std::array<std::uint8_t, kMaxParams> slot_;
+  std::array<std::string, kMaxTexts> texts_;
+  std::array<std::vector<std::string>, kMaxTexts> lists_;
+  std::uint8_t texts_used_ = 0;
+  std::uint8_t lists_used_ = 0;
 };
 
 // Matches the fast-call arguments (positional ones, then the keyword values named by
 // `kwnames`) against `params` and converts them, holding the interpreter lock. On
-// failure the Python exception is set and nullopt returned. `params` lists the
+// failure the Python exception is set and false returned. `params` lists the
 // positional parameters first; at most kMaxParams.
-std::optional<Args> parse_args(const Callee& callee, std::span<const Param> params, PyObject* const* args,
-                               Py_ssize_t nargs, PyObject* kwnames);
+bool parse_args(const Callee& callee, std::span<const Param> params, PyObject* const* args, Py_ssize_t nargs,
+                PyObject* kwnames, Args& out);
 
 // Sets the Python exception of a carried error; returns nullptr for `return raise(e);`.
 PyObject* raise(const CallError& error);
@@ -131,13 +149,16 @@ R run_caught(F& f) noexcept {
     return Err{CallError{ErrorKind::NoMemory, {}}};
   } catch (const std::length_error&) {
     return Err{CallError{ErrorKind::NoMemory, {}}};
+  } catch (const std::exception& e) {
+    return Err{CallError{ErrorKind::Panic, e.what()}};
   }
 }
 }  // namespace detail
 
 // Runs `f` with the interpreter lock released. `f` returns a T or an Outcome<T> and must
-// not touch any Python object; a failed expectation or exhausted memory inside it is
-// caught there and comes back as a CallError, so no C++ exception leaves the region.
+// not touch any Python object. A failed expectation (or any other C++ exception) comes
+// back as a Panic CallError and exhausted memory as NoMemory, so no exception leaves
+// the region and the lock is always taken back.
 template <class F>
 auto without_gil(F&& f) -> typename detail::OutcomeOf<std::invoke_result_t<F&>>::type {
   using R = typename detail::OutcomeOf<std::invoke_result_t<F&>>::type;
@@ -196,6 +217,8 @@ PyObject* guarded(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObj
     return PyErr_NoMemory();
   } catch (const std::length_error&) {
     return PyErr_NoMemory();
+  } catch (const std::exception& e) {
+    return raise({ErrorKind::Panic, e.what()});
   }
 }
 

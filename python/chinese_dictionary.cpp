@@ -45,10 +45,10 @@ constexpr Param kLoadPayloadParams[] = {
 
 // Loads keep the interpreter lock: they read files and build the index once.
 PyObject* load_payload(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  std::optional<Args> a = parse_args({"ChineseDictionary", "load_payload"}, kLoadPayloadParams, args, nargs, kwnames);
-  if (!a) return nullptr;
-  const std::string path = a->take_text(0);
-  const std::string format = a->given(1) ? a->take_text(1) : std::string("yaml");
+  Args a;
+  if (!parse_args({"ChineseDictionary", "load_payload"}, kLoadPayloadParams, args, nargs, kwnames, a)) return nullptr;
+  const std::string path = a.take_text(0);
+  const std::string format = a.given(1) ? a.take_text(1) : std::string("yaml");
   Outcome<CedictReadingIndex> index = load_zh_payload(path, format);
   if (!index) return raise(index.error());
   return wrap(ZhDictionaryValue{kPayloadDefaults, std::move(*index), std::nullopt, std::nullopt, std::nullopt});
@@ -60,10 +60,10 @@ constexpr Param kLoadBundleParams[] = {
 };
 
 PyObject* load_bundle(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  std::optional<Args> a = parse_args({"ChineseDictionary", "load_bundle"}, kLoadBundleParams, args, nargs, kwnames);
-  if (!a) return nullptr;
-  const std::string metadata_path = a->take_text(0);
-  const std::optional<std::string> bundle_dir = a->take_optional_text(1);
+  Args a;
+  if (!parse_args({"ChineseDictionary", "load_bundle"}, kLoadBundleParams, args, nargs, kwnames, a)) return nullptr;
+  const std::string metadata_path = a.take_text(0);
+  const std::optional<std::string> bundle_dir = a.take_optional_text(1);
   return wrap_loaded(load_zh_bundle(metadata_path, bundle_dir));
 }
 

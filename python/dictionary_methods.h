@@ -86,14 +86,15 @@ struct Call {
 template <class L>
 std::optional<Call> begin_call(PyObject* self, const char* method, std::span<const Param> params,
                                std::size_t options_at, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  std::optional<Args> a = parse_args({L::class_name, method}, params, args, nargs, kwnames);
-  if (!a) return std::nullopt;
-  Outcome<DictionaryOptions> options = L::options(L::value(self).defaults, option_overrides(*a, options_at));
+  std::optional<Call> call(std::in_place);
+  if (!parse_args({L::class_name, method}, params, args, nargs, kwnames, call->args)) return std::nullopt;
+  Outcome<DictionaryOptions> options = L::options(L::value(self).defaults, option_overrides(call->args, options_at));
   if (!options) {
     raise(options.error());
     return std::nullopt;
   }
-  return Call{std::move(*a), *options};
+  call->options = *options;
+  return call;
 }
 
 // ---- Two texts compared through their reading lattices -------------------------------

@@ -28,11 +28,11 @@ constexpr std::size_t kCutoff = param_index(kCountParams, "score_cutoff");
 template <class Compute>
 PyObject* matrix_call(const char* name, std::span<const Param> params, PyObject* const* args, Py_ssize_t nargs,
                       PyObject* kwnames, Compute compute) {
-  std::optional<Args> a = parse_args({nullptr, name}, params, args, nargs, kwnames);
-  if (!a) return nullptr;
-  const Texts queries = a->take_texts(kQueries);
-  const Texts choices = a->take_texts(kChoices);
-  return finish(without_gil([&] { return compute(queries, choices, *a); }));
+  Args a;
+  if (!parse_args({nullptr, name}, params, args, nargs, kwnames, a)) return nullptr;
+  const Texts queries = a.take_texts(kQueries);
+  const Texts choices = a.take_texts(kChoices);
+  return finish(without_gil([&] { return compute(queries, choices, a); }));
 }
 
 PyObject* cdist_distance(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {

@@ -31,10 +31,10 @@ static_assert(kThird == param_index(kCountParams, "score_cutoff"));
 template <class Compute>
 PyObject* paths_call(const char* name, std::span<const Param> params, PyObject* const* args, Py_ssize_t nargs,
                      PyObject* kwnames, Compute compute) {
-  std::optional<Args> a = parse_args({nullptr, name}, params, args, nargs, kwnames);
-  if (!a) return nullptr;
-  return finish(without_gil([&, left = a->take_texts(kLeft), right = a->take_texts(kRight)]() mutable {
-    return compute(std::move(left), std::move(right), *a);
+  Args a;
+  if (!parse_args({nullptr, name}, params, args, nargs, kwnames, a)) return nullptr;
+  return finish(without_gil([&, left = a.take_texts(kLeft), right = a.take_texts(kRight)]() mutable {
+    return compute(std::move(left), std::move(right), a);
   }));
 }
 

@@ -32,11 +32,11 @@ constexpr std::size_t kCutoff = param_index(kCountParams, "score_cutoff");
 template <class Compute>
 PyObject* pair_call(const char* name, std::span<const Param> params, PyObject* const* args, Py_ssize_t nargs,
                     PyObject* kwnames, Compute compute) {
-  std::optional<Args> a = parse_args({nullptr, name}, params, args, nargs, kwnames);
-  if (!a) return nullptr;
-  const std::string left = a->take_text(kLeft);
-  const std::string right = a->take_text(kRight);
-  return finish(without_gil([&] { return compute(left, right, *a); }));
+  Args a;
+  if (!parse_args({nullptr, name}, params, args, nargs, kwnames, a)) return nullptr;
+  const std::string left = a.take_text(kLeft);
+  const std::string right = a.take_text(kRight);
+  return finish(without_gil([&] { return compute(left, right, a); }));
 }
 
 PyObject* distance(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {

@@ -227,3 +227,24 @@ def test_lone_surrogate_raises_unicode_encode_error():
 def test_nan_fraction_converts_then_fails_the_range_check():
     with pytest.raises(ValueError, match="^score_cutoff must be between 0.0 and 1.0$"):
         v.ratio("a", "b", score_cutoff=math.nan)
+
+
+def numpy_like_bool(type_name, module, truth):
+    cls = type(type_name, (), {"__module__": module, "__bool__": lambda self: truth})
+    return cls()
+
+
+@pytest.mark.skipif(not hasattr(v, "ChineseDictionary"), reason="flags are taken only by the dictionary methods")
+def test_flags_take_numpy_booleans_by_their_truth(tmp_path):
+    from zh_dictionaries import write_yaml_payload
+
+    d = v.ChineseDictionary.load_payload(write_yaml_payload(tmp_path / "payload.yaml"))
+    answers = {flag: d.within_distance("你好", "ni3hao4", 0, longest_only=flag) for flag in (True, False)}
+    assert answers[True] != answers[False]
+    for name in ["bool_", "bool"]:
+        for truth in (True, False):
+            assert d.within_distance("你好", "ni3hao4", 0, longest_only=numpy_like_bool(name, "numpy", truth)) == answers[truth]
+    for impostor in [numpy_like_bool("bool_", "numpyish", True), numpy_like_bool("boolean", "numpy", True)]:
+        name = type(impostor).__qualname__
+        with pytest.raises(TypeError, match=f"^argument 'longest_only': '{name}' object is not an instance of 'bool'$"):
+            d.within_distance("你好", "ni3hao4", 0, longest_only=impostor)

@@ -107,14 +107,42 @@ def test_partial_ratio_alignment_matches_scoring_each_span():
 
 def test_partial_ratio_alignment_matches_the_per_span_matrix():
     # The same spans scored one by one in the module's own matrix kernel.
+    # Queries on both sides of 64 characters, the widest bit-packed column.
     rng = random.Random(5)
-    alphabet = "abcdefgh"
-    for _ in range(20):
-        query = "".join(rng.choice(alphabet) for _ in range(rng.randint(1, 20)))
+    for length in [1, 2, 20, 63, 64, 65, 90] * 4:
+        alphabet = rng.choice(["ab", "abcdefgh", "日本😀a"])
+        query = "".join(rng.choice(alphabet) for _ in range(length))
         text = "".join(rng.choice(alphabet) for _ in range(rng.randint(1, 300)))
-        width = rng.randint(1, 40)
+        width = rng.randint(1, 100)
         positions = spans(text, width, query)
         scores = v._cdist_normalized_similarity([query], [text[s:e] for s, e in positions])[0]
         candidates = [(-x, e - s, s, (x, 0, len(query), s, e)) for x, (s, e) in zip(scores, positions) if x > 0.0]
         expected = min(candidates)[3] if candidates else None
         assert v._partial_ratio_alignment(query, text, width) == expected
+
+
+def test_partial_distance_alignment_matches_scoring_each_span():
+    rng = random.Random(13)
+    for _ in range(300):
+        query = words(rng, 1, 5)[0]
+        text = words(rng, 1, 12)[0]
+        width = rng.choice([0, 1, 2, 3, 5, 2**64 - 1])
+        cutoff = rng.choice([None, 0, 1, 2])
+        got = v._partial_distance_alignment(query, text, width, score_cutoff=cutoff)
+        assert got == reference_distance_alignment(query, text, width, cutoff), (query, text, width, cutoff)
+
+
+def test_path_metrics_are_the_best_pair():
+    rng = random.Random(17)
+    for _ in range(300):
+        empty = rng.random() < 0.1
+        left = [""] * rng.randint(1, 2) if empty else [w or "a" for w in words(rng, rng.randint(1, 3), 6)]
+        right = [w or "b" for w in words(rng, rng.randint(1, 3), 6)]
+        cutoff = rng.choice([None, 0, 1, 3])
+        best = min(levenshtein(a, b) for a in left for b in right)
+        best_osa = min(osa(a, b) for a in left for b in right)
+        assert v.distance_paths(left, right, score_cutoff=cutoff) == with_cutoff(best, cutoff)
+        assert v.damerau_distance_paths(left, right, score_cutoff=cutoff) == with_cutoff(best_osa, cutoff)
+        assert v.within_distance_paths(left, right, 2) == (best <= 2)
+        assert v.within_damerau_distance_paths(left, right, 1) == (best_osa <= 1)
+        assert v.normalized_similarity_paths(left, right) == max(similarity(a, b) for a in left for b in right)

@@ -65,7 +65,16 @@ def test_module_doc_is_empty_string():
 
 
 def test_lock_is_released_during_a_computation():
-    texts = ["%016d" % (i * 7919) for i in range(1200)]
+    # A matrix large enough to take at least 0.1 s here, far beyond the interpreter's
+    # switch interval (which is all a thread would get from a call holding the lock).
+    texts = ["%016d" % (i * 7919) for i in range(200)]
+    while True:
+        started = time.perf_counter()
+        v._cdist_distance(texts, texts)
+        if time.perf_counter() - started > 0.1:
+            break
+        texts = texts + [t[::-1] for t in texts]
+
     counter = 0
     done = False
 
@@ -77,7 +86,9 @@ def test_lock_is_released_during_a_computation():
     thread = threading.Thread(target=spin)
     thread.start()
     try:
-        time.sleep(0.05)
+        before = counter
+        time.sleep(0.1)  # sleeping releases the lock: the spinner's free rate
+        rate = (counter - before) / 0.1
         before = counter
         started = time.perf_counter()
         v._cdist_distance(texts, texts)
@@ -86,9 +97,7 @@ def test_lock_is_released_during_a_computation():
     finally:
         done = True
         thread.join()
-    # Holding the lock, the spinning thread would not run at all during the call.
-    assert elapsed > 0.05
-    assert progressed > 10_000
+    assert progressed > 0.2 * rate * elapsed
 
 
 def test_concurrent_calls_agree():
