@@ -320,14 +320,26 @@ PyObject* panic_exception_type() {
   return type;
 }
 
+namespace {
+
+// The whole message: a NUL byte from a user's string must not end it early.
+void set_message(PyObject* type, const std::string& message) {
+  PyObject* text = PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "replace");
+  if (!text) return;
+  PyErr_SetObject(type, text);
+  Py_DECREF(text);
+}
+
+}  // namespace
+
 PyObject* raise(const CallError& error) {
   switch (error.kind) {
     case ErrorKind::Value:
-      PyErr_SetString(PyExc_ValueError, error.message.c_str());
+      set_message(PyExc_ValueError, error.message);
       break;
     case ErrorKind::Panic: {
       PyObject* type = panic_exception_type();
-      PyErr_SetString(type ? type : PyExc_SystemError, error.message.c_str());
+      set_message(type ? type : PyExc_SystemError, error.message);
       break;
     }
     case ErrorKind::NoMemory:

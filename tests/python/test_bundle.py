@@ -265,3 +265,12 @@ def test_symbolic_links_are_followed(tmp_path):
     assert CD.load_bundle(str(tmp_path / "link")).artifact_name == "zh-test"
     with pytest.raises(ValueError, match=f"^missing license reference L0 at {root}/NOTICE$"):
         CD.load_bundle(zh.write_bundle(root, edit=refs("NOTICE")))
+
+
+@pytest.mark.parametrize("edit, text", [
+    (set_key("license.references", [{"label": "L\0x", "path": "NOTICE"}]), "missing license reference L\0x at {root}/NOTICE"),
+    (edits(set_key("build.pinyin_view", "to\0ne3"), set_key("payload.checksum", "0")),
+     "pinyin view mismatch: metadata has to\0ne3, payload has tone3"),
+])
+def test_messages_keep_a_nul_from_the_metadata_whole(tmp_path, edit, text):
+    assert bundle_error(tmp_path, edit) == text.format(root=tmp_path / "b")
