@@ -9,6 +9,7 @@
 #include "core/debug_str.h"
 #include "core/utf8.h"
 #include "python/dictionary_options.h"
+#include "python/file_names.h"
 #include "zh/io_error.h"
 #include "zh/payload_file.h"
 
@@ -27,7 +28,9 @@ Outcome<fs::path> resolve_bundle_path(const fs::path& root, std::string_view rel
 
 fs::path metadata_file_path(const std::string& metadata_path) {
   std::error_code ignored;
-  if (fs::is_directory(metadata_path, ignored)) return fs::path(metadata_path) / "metadata.yaml";
+  if (!has_nul(metadata_path) && fs::is_directory(metadata_path, ignored)) {
+    return fs::path(metadata_path) / "metadata.yaml";
+  }
   return fs::path(metadata_path);
 }
 
@@ -45,6 +48,7 @@ CallError os_call_error() { return value_error(display(os_error(errno))); }
 }  // namespace
 
 Outcome<std::string> read_text_file(const fs::path& path) {
+  if (has_nul(path.native())) return Err{value_error(kNulInFileName)};
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Err{os_call_error()};
   std::string text;
@@ -109,7 +113,7 @@ Outcome<Unit> check_license_references(const fs::path& root, const ZhArtifactMet
     auto path = resolve_bundle_path(root, reference.path);
     if (!path) return Err{std::move(path).error()};
     std::error_code ignored;
-    if (!fs::is_regular_file(*path, ignored)) {
+    if (has_nul(path->native()) || !fs::is_regular_file(*path, ignored)) {
       return Err{value_error("missing license reference " + reference.label + " at " + path->string())};
     }
   }
@@ -126,6 +130,7 @@ Outcome<Unit> check_file_digest(const fs::path& payload_path, const ZhArtifactPa
   if (*algorithm != "sha256-file-v1") {
     return Err{value_error("unsupported zh payload file digest algorithm " + debug_str(*algorithm))};
   }
+  if (has_nul(payload_path.native())) return Err{value_error(kNulInFileName)};
   auto digest = artifact_file_digest_path(payload_path);
   if (!digest) return Err{value_error(display(digest.error()))};
   if (*digest != *expected) {
