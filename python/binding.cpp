@@ -75,6 +75,16 @@ bool convert_text(PyObject* obj, std::string& out) {
   return true;
 }
 
+// One owned reference, dropped also when copying a text runs out of memory.
+struct Reference {
+  explicit Reference(PyObject* owned) : object(owned) {}
+  Reference(const Reference&) = delete;
+  Reference& operator=(const Reference&) = delete;
+  ~Reference() { Py_XDECREF(object); }
+  explicit operator bool() const { return object != nullptr; }
+  PyObject* const object;
+};
+
 bool convert_text_list(PyObject* obj, std::vector<std::string>& out) {
   if (PyUnicode_Check(obj)) {
     // Splitting a str into its characters is never what the caller meant.
@@ -86,19 +96,13 @@ bool convert_text_list(PyObject* obj, std::vector<std::string>& out) {
     return false;
   }
   if (PyList_CheckExact(obj) || PyTuple_CheckExact(obj)) out.reserve(static_cast<std::size_t>(Py_SIZE(obj)));
-  PyObject* iter = PyObject_GetIter(obj);
-  if (!iter) return false;
-  while (PyObject* item = PyIter_Next(iter)) {
+  const Reference iter{PyObject_GetIter(obj)};
+  if (!iter.object) return false;
+  while (const Reference item{PyIter_Next(iter.object)}) {
     std::string text;
-    const bool ok = convert_text(item, text);
-    Py_DECREF(item);
-    if (!ok) {
-      Py_DECREF(iter);
-      return false;
-    }
+    if (!convert_text(item.object, text)) return false;
     out.push_back(std::move(text));
   }
-  Py_DECREF(iter);
   return !PyErr_Occurred();
 }
 

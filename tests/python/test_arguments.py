@@ -1,5 +1,8 @@
 # Argument matching and conversion, shared by every function and method.
 import math
+import os
+import subprocess
+import sys
 
 import pytest
 
@@ -248,3 +251,43 @@ def test_flags_take_numpy_booleans_by_their_truth(tmp_path):
         name = type(impostor).__qualname__
         with pytest.raises(TypeError, match=f"^argument 'longest_only': '{name}' object is not an instance of 'bool'$"):
             d.within_distance("你好", "ni3hao4", 0, longest_only=impostor)
+
+
+# Copies of texts that exhaust memory: MemoryError, and every reference the copying held
+# is dropped (the iterator and the item being copied).
+EXHAUSTED_COPY = r"""
+import gc, resource, sys
+import vokta._vokta as v
+big = ["x" * (48 << 20) for _ in range(6)]
+dropped = []
+class Items:
+    def __getitem__(self, i): raise IndexError
+    def __iter__(self): return Iter()
+class Iter:
+    i = 0
+    def __iter__(self): return self
+    def __next__(self):
+        if self.i == len(big): raise StopIteration
+        self.i += 1
+        return big[self.i - 1]
+    def __del__(self): dropped.append(True)
+before = [sys.getrefcount(s) for s in big]
+vm = int(next(l for l in open("/proc/self/status") if l.startswith("VmSize")).split()[1]) * 1024
+soft, hard = resource.getrlimit(resource.RLIMIT_AS)
+resource.setrlimit(resource.RLIMIT_AS, (vm + (64 << 20), hard))
+try:
+    v.distance_paths(Items(), ["a"])
+    outcome = "no error"
+except MemoryError:
+    outcome = "MemoryError"
+resource.setrlimit(resource.RLIMIT_AS, (soft, hard))
+gc.collect()
+print(outcome, bool(dropped), [sys.getrefcount(s) for s in big] == before)
+"""
+
+
+@pytest.mark.skipif(not sys.platform.startswith("linux"), reason="needs /proc and RLIMIT_AS")
+def test_exhausted_memory_while_copying_a_list_leaks_nothing():
+    out = subprocess.run([sys.executable, "-c", EXHAUSTED_COPY], env=os.environ | {"PYTHONPATH": os.pathsep.join(sys.path)},
+                         capture_output=True, text=True, check=True)
+    assert out.stdout.split() == ["MemoryError", "True", "True"]
