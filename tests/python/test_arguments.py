@@ -253,6 +253,55 @@ def test_flags_take_numpy_booleans_by_their_truth(tmp_path):
             d.within_distance("你好", "ni3hao4", 0, longest_only=impostor)
 
 
+class Raising:
+    """__index__ and __float__ that raise `error`."""
+
+    def __init__(self, error):
+        self.error = error
+
+    def __index__(self):
+        raise self.error
+
+    def __float__(self):
+        raise self.error
+
+
+class LyingLength(Items):
+    def __len__(self):
+        return 10**18
+
+
+def test_hostile_arguments_give_clean_exceptions():
+    cases = [
+        (lambda: v.distance("a", "b", score_cutoff=Raising(RuntimeError("x"))), RuntimeError, "x"),
+        (lambda: v.distance("a", "b", score_cutoff=Raising(TypeError("x"))), TypeError, "argument 'score_cutoff': x"),
+        (lambda: v.normalized_similarity("a", "b", score_cutoff=Raising(ZeroDivisionError("x"))), ZeroDivisionError, "x"),
+        (lambda: v.combined_distance("a", "b", score_cutoff=Raising(RuntimeError("x"))), TypeError,
+         "score_cutoff must be an int for distance metrics"),
+        (lambda: v._cdist_distance(["a"], ["b"], score_cutoff=Raising(OverflowError("x"))), OverflowError, "x"),
+        (lambda: v.within_distance_paths(["a"], ["b"], 2**1000), OverflowError, None),
+        (lambda: v._cdist_distance(["a", None], ["b"]), TypeError, "argument 'queries': 'None' is not an instance of 'str'"),
+    ]
+    for call, kind, text in cases:
+        with pytest.raises(kind) as info:
+            call()
+        assert type(info.value) is kind
+        assert text is None or str(info.value) == text
+    # Item access decides the length, whatever __len__ claims.
+    assert v._cdist_distance(LyingLength(["ab"]), ["a"]) == [[1]]
+
+
+def test_lists_are_copied_before_a_later_argument_can_change_them():
+    queries = ["abc", "xyz"]
+
+    class Clearing:
+        def __index__(self):
+            queries[:] = [None]
+            return 5
+
+    assert v._cdist_distance(queries, ["abc"], score_cutoff=Clearing()) == [[0], [3]]
+    assert queries == [None]
+
 # Copies of texts that exhaust memory: MemoryError, and every reference the copying held
 # is dropped (the iterator and the item being copied).
 EXHAUSTED_COPY = r"""
