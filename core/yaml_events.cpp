@@ -1,11 +1,17 @@
 #include "core/yaml_events.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace vokta {
 namespace {
 
 constexpr std::uint64_t kReplaysPerEvent = 100;
+// What replays may add to a document, in events plus scalar bytes: as much as the input
+// itself, or this much for a small one. Counting jumps alone does not bound the work,
+// since one jump can replay a large node.
+constexpr std::uint64_t kMinReplayBudget = std::uint64_t{1} << 20;
+constexpr char kRepetitionLimit[] = "repetition limit exceeded";
 // Far beyond any artifact file, and low enough that libyaml's scanner, whose cost grows
 // with the square of the flow nesting depth, stays fast on a hostile input.
 constexpr std::size_t kMaxNesting = 1000;
@@ -109,6 +115,7 @@ bool YamlEvents::next(YamlEvent& out, bool follow_aliases) {
       Replay& r = replays_.back();
       if (r.pos == log_.size()) return false;  // the anchor was cut short by the error in error_
       const Recorded& e = log_[r.pos++];
+      if (!charge_replay(e.text.size())) return false;
       out = {e.kind, e.plain, e.text, e.mark, e.anchor};
     } else if (!ahead_.empty()) {
       current_ = ahead_.front().first;
@@ -216,13 +223,20 @@ bool YamlEvents::follow(std::uint32_t anchor) {
   // The count of events so far bounds the document's from below, so the exact count is
   // only needed once the replays pass it.
   if (jumps_ > kReplaysPerEvent * events_seen_ && jumps_ > kReplaysPerEvent * document_event_count()) {
-    error_ = "repetition limit exceeded";
+    error_ = kRepetitionLimit;
     return false;
   }
   if (!anchors_[anchor].complete) read_ahead(anchor);
   const Anchor& a = anchors_[anchor];
   replays_.push_back({a.begin, a.complete ? a.end : kOpen});
   return true;
+}
+
+bool YamlEvents::charge_replay(std::size_t text_bytes) {
+  replayed_ += 1 + text_bytes;
+  if (replayed_ <= std::max<std::uint64_t>(input_.size(), kMinReplayBudget)) return true;
+  error_ = kRepetitionLimit;
+  return false;
 }
 
 // An alias inside its own anchor's node: parse on until that node is complete, keeping

@@ -57,6 +57,7 @@ class YamlEvents {
   void record(const yaml_event_t& ev, std::uint32_t alias_target);
   void close_anchor();
   bool follow(std::uint32_t anchor);
+  bool charge_replay(std::size_t text_bytes);
   void read_ahead(std::uint32_t anchor);
   std::size_t document_event_count();
   void release_current();
@@ -80,6 +81,7 @@ class YamlEvents {
   std::size_t document_events_ = 0;  // 0: not yet known
   bool document_done_ = false;
   std::uint64_t jumps_ = 0;
+  std::uint64_t replayed_ = 0;  // events plus scalar bytes served from replays
   std::string error_;
 };
 

@@ -9,7 +9,9 @@
 //       yaml_field<&Source::name>("name", YamlPresence::Required), ...};
 // The kind of a key is its member's type: std::string (text), std::uint32_t,
 // std::uint64_t, bool, std::optional<X>, std::vector<X>, or another record; a record has
-// at most 64 keys. Nesting deeper than 1000 levels fails with "recursion limit exceeded".
+// at most 64 keys. Nesting deeper than 1000 levels fails with "recursion limit exceeded";
+// aliases followed more than 100 times per event of the document, or replaying more
+// events plus scalar bytes than the input holds (or 2^20), with "repetition limit exceeded".
 #pragma once
 
 #include <concepts>

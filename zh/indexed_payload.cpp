@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 
 #include "core/utf8.h"
 #include "zh/payload_limits.h"
@@ -29,6 +30,17 @@ std::string_view as_text(std::span<const std::uint8_t> bytes) {
 }
 
 Error fst_error() { return Error::invalid_indexed_fst("FST error"); }
+
+// A record's checks do not depend on the surface, so a record that several surfaces share
+// needs checking once; remembering the large ones keeps a crafted payload, whose many
+// surfaces all name one big record, from costing their product.
+constexpr std::uint64_t kRememberedRecordBytes = 1024;
+
+std::uint64_t record_bytes(const std::vector<std::string_view>& readings) {
+  std::uint64_t n = 4;
+  for (std::string_view r : readings) n += 4 + r.size();
+  return n;
+}
 
 }  // namespace
 
@@ -117,6 +129,7 @@ Result<std::vector<std::string_view>, Error> IndexedZhPayload::readings_at(std::
 Result<Unit, Error> IndexedZhPayload::validate_entries(bool tone_digits) const {
   ReadingsCheck check(tone_digits);
   std::vector<std::string_view> readings;
+  std::unordered_set<std::uint64_t> checked_offsets;
   auto stream = fst_map_.stream();
   for (;;) {
     auto next = stream.next();
@@ -129,11 +142,14 @@ Result<Unit, Error> IndexedZhPayload::validate_entries(bool tone_digits) const {
     if (surface.size() > kZhMaxSurfaceBytes) {
       return Err{Error::limit_exceeded("surface_bytes", surface.size(), kZhMaxSurfaceBytes)};
     }
-    auto decoded = readings_into(next->value().value, readings);
+    const std::uint64_t offset = next->value().value;
+    if (checked_offsets.contains(offset)) continue;
+    auto decoded = readings_into(offset, readings);
     if (!decoded) return Err{std::move(decoded).error()};
     if (readings.empty()) return Err{Error::empty_readings(surface)};
     auto checked = check.check(surface, readings);
     if (!checked) return Err{std::move(checked).error()};
+    if (record_bytes(readings) >= kRememberedRecordBytes) checked_offsets.insert(offset);
   }
 }
 

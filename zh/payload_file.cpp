@@ -14,6 +14,8 @@ namespace {
 
 using Error = ZhArtifactPayloadError;
 
+constexpr char kNotRegularFile[] = "artifact payload path is not a regular file";
+
 Result<struct stat, Error> stat_following_links(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return Err{Error::io(display(os_error(errno)))};
@@ -35,7 +37,7 @@ Result<Unit, Error> check_payload_file_size(const std::filesystem::path& path) {
 Result<std::vector<std::uint8_t>, Error> read_payload_file_bounded(const std::filesystem::path& path) {
   auto st = stat_following_links(path);
   if (!st) return Err{std::move(st).error()};
-  if (!S_ISREG(st->st_mode)) return Err{Error::io("artifact payload path is not a regular file")};
+  if (!S_ISREG(st->st_mode)) return Err{Error::io(kNotRegularFile)};
   const auto size = static_cast<std::uint64_t>(st->st_size);
   if (size > kZhMaxPayloadBytes) return Err{payload_too_large(size)};
 
@@ -61,6 +63,11 @@ Result<std::vector<std::uint8_t>, Error> read_payload_file_bounded(const std::fi
 }
 
 Result<std::string, IoError> artifact_file_digest_path(const std::filesystem::path& path) {
+  // A device, FIFO or socket may never end; a directory fails on its first read.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    return Err{IoError{0, kNotRegularFile}};
+  }
   auto file = ReadOnlyFile::open(path);
   if (!file) return Err{std::move(file).error()};
   constexpr std::size_t kChunk = 64 * 1024;

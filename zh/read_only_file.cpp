@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace vokta {
 
 Result<ReadOnlyFile, IoError> ReadOnlyFile::open(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Err{os_error(errno)};
   return ReadOnlyFile(fd);
 }
@@ -24,25 +26,27 @@ Result<std::size_t, IoError> ReadOnlyFile::read(void* out, std::size_t max) {
   return static_cast<std::size_t>(n);
 }
 
-Result<Unit, IoError> ReadOnlyFile::read_to_end(std::string& out) {
+Result<Unit, IoError> ReadOnlyFile::read_to_end(std::string& out, std::size_t limit) {
   constexpr std::size_t kChunk = 64 * 1024;
   // Room for the whole file up front: growing by doubling would hold up to three times
   // its size at once.
   struct stat st {};
-  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= limit) {
     out.reserve(out.size() + static_cast<std::size_t>(st.st_size) + kChunk);
   }
-  for (;;) {
+  for (const std::size_t start = out.size(); out.size() - start <= limit;) {
     const std::size_t used = out.size();
-    out.resize(used + kChunk);
-    auto n = read(out.data() + used, kChunk);
+    const std::size_t want = std::min(kChunk, limit + 1 - (used - start));
+    out.resize(used + want);
+    auto n = read(out.data() + used, want);
     if (!n) {
       out.resize(used);
       return Err{std::move(n).error()};
     }
     out.resize(used + *n);
-    if (*n == 0) return Unit{};
+    if (*n == 0) break;
   }
+  return Unit{};
 }
 
 }  // namespace vokta

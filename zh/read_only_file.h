@@ -1,5 +1,6 @@
 // An open file descriptor for reading, closed when the object goes. Reads are not
-// retried: every failure is reported at once.
+// retried: every failure is reported at once. Opening never waits (a FIFO without a
+// writer opens at once and reads as empty).
 #pragma once
 
 #include <cstddef>
@@ -20,8 +21,9 @@ class ReadOnlyFile {
 
   // Bytes read into `out` (at most `max`); 0 at the end of the file.
   Result<std::size_t, IoError> read(void* out, std::size_t max);
-  // Appends the rest of the file to `out`.
-  Result<Unit, IoError> read_to_end(std::string& out);
+  // Appends the rest of the file to `out`, but no more than `limit` + 1 bytes, so that a
+  // caller can tell a file beyond its limit: a device or a growing file can have no end.
+  Result<Unit, IoError> read_to_end(std::string& out, std::size_t limit);
 
  private:
   explicit ReadOnlyFile(int fd) : fd_(fd) {}

@@ -80,7 +80,12 @@ Result<StagedZhPayload, Error> read_yaml_payload(const std::filesystem::path& pa
   auto file = ReadOnlyFile::open(path);
   if (!file) return Err{Error::io(display(file.error()))};
   std::string text;
-  if (auto read = file->read_to_end(text); !read) return Err{Error::yaml(display(read.error()))};
+  if (auto read = file->read_to_end(text, kZhMaxPayloadBytes); !read) return Err{Error::yaml(display(read.error()))};
+  // The size was checked before the open; a file that has grown since, or has no size of
+  // its own, is held to the same bound.
+  if (text.size() > kZhMaxPayloadBytes) {
+    return Err{Error::limit_exceeded("payload_bytes", text.size(), kZhMaxPayloadBytes)};
+  }
   auto payload = parse_staged_zh_payload(text);
   if (!payload) return Err{Error::yaml(display(payload.error()))};
   return std::move(*payload);

@@ -257,6 +257,30 @@ TEST(YamlReader, RepetitionLimit) {
   EXPECT_EQ(read_error(bomb + "ignored: [" + repeat("*l9, ", 10000) + "]\n"), "");
 }
 
+// A few aliases of a large node expand a small input without many replays: what replays
+// add, in events plus scalar bytes, may reach the input's size or 2^20, no more.
+TEST(YamlReader, ReplayedVolumeLimit) {
+  auto lists = [](std::size_t m, std::size_t n) {
+    return "r: &r [" + repeat("x, ", m) + "]\nlists: [" + repeat("*r, ", n) + "]\n";
+  };
+  auto texts = [](std::size_t bytes, std::size_t n) {
+    return "s: &s " + std::string(bytes, 'a') + "\nitems: [" + repeat("*s, ", n) + "]\n";
+  };
+  struct Case {
+    std::string doc, error;
+  };
+  const Case cases[] = {
+      {lists(2000, 260), ""},  // 260 replays of 2002 events and 2000 bytes
+      {lists(2000, 263), "repetition limit exceeded"},
+      {lists(20000, 20000), "repetition limit exceeded"},
+      {texts(200000, 5), ""},
+      {texts(200000, 6), "repetition limit exceeded"},
+      {texts(2000000, 1), ""},  // within the input's own size
+      {texts(2000000, 2), "repetition limit exceeded"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_error(c.doc), c.error) << c.doc.size();
+}
+
 // Nesting is refused past 1000 levels (the top mapping is the first), before libyaml's scanner slows down on it; below
 // that, skipping and replaying deep nodes takes no recursion.
 TEST(YamlReader, DeepNesting) {

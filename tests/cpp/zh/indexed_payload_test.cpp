@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -132,6 +133,30 @@ TEST(IndexedZhPayload, RecordBounds) {
       {with_offset(1, "?" + good), "loaded"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(load_error(bytes), text);
+}
+
+// Surfaces may share a record. A crafted payload whose many surfaces all name one record
+// of 256 readings of 16 KiB would cost hours if that record were checked per surface.
+TEST(IndexedZhPayload, SharedRecordIsCheckedOnce) {
+  std::vector<std::pair<std::string, std::uint64_t>> keys;
+  for (int i = 0; i < 20000; ++i) keys.emplace_back("k" + std::to_string(100000 + i), 0);
+  std::string record = le32(256);
+  for (int r = 0; r < 256; ++r) {
+    std::string reading(16384, 'a');
+    reading[0] = static_cast<char>('a' + r % 26);
+    reading[1] = static_cast<char>('a' + r / 26);
+    record += le32(16384) + reading;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  auto index = CedictReadingIndex::from_indexed_owned_bytes(assemble(build_fst(keys), record, keys.size()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ASSERT_TRUE(index) << display(index.error());
+  EXPECT_EQ((*index->try_readings("k119999"))->size(), 256u);
+
+  // A shared record still fails for the first surface that reaches it.
+  record += le32(2) + le32(1) + "a" + le32(1) + "a";
+  const std::pair<std::string, std::uint64_t> bad[] = {{"x", record.size() - 14}, {"y", record.size() - 14}};
+  EXPECT_EQ(load_error(assemble(build_fst(bad), record, 2)), "zh artifact payload surface \"x\" has duplicate reading \"a\"");
 }
 
 TEST(IndexedZhPayload, ReadU64) {

@@ -2,10 +2,12 @@
 #include "zh/payload_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
+#include "zh/read_only_file.h"
 #include "zh/reading_index.h"
 
 namespace vokta {
@@ -87,6 +89,37 @@ TEST_F(PayloadFile, FileDigest) {
   auto missing = artifact_file_digest_path(dir_ / "missing");
   ASSERT_FALSE(missing);
   EXPECT_EQ(display(missing.error()), "No such file or directory (os error 2)");
+}
+
+// Files without an end of their own, or that block an open, give an error, never a hang
+// or unbounded memory.
+TEST_F(PayloadFile, FilesWithoutAnEnd) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(error_text(CedictReadingIndex::from_artifact_payload_path(fifo)),
+            "invalid zh artifact payload YAML: missing field `schema_version`")
+      << "a FIFO without a writer reads as empty";
+
+  auto zero = ReadOnlyFile::open("/dev/zero");
+  ASSERT_TRUE(zero);
+  std::string text = "x";
+  ASSERT_TRUE(zero->read_to_end(text, 100'000));
+  EXPECT_EQ(text.size(), 100'002u) << "one byte past the limit shows that it was passed";
+
+  struct Case {
+    fs::path path;
+    std::string error;
+  };
+  const Case digests[] = {
+      {"/dev/zero", "artifact payload path is not a regular file"},
+      {fifo, "artifact payload path is not a regular file"},
+      {dir_, "Is a directory (os error 21)"},
+  };
+  for (const auto& c : digests) {
+    auto digest = artifact_file_digest_path(c.path);
+    ASSERT_FALSE(digest) << c.path;
+    EXPECT_EQ(display(digest.error()), c.error) << c.path;
+  }
 }
 
 }  // namespace
