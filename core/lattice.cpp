@@ -99,15 +99,6 @@ std::span<const std::uint64_t> Lattice::adjacent(const Adjacency& adjacency, std
 std::span<const std::uint64_t> Lattice::incoming(std::uint64_t node) const { return adjacent(incoming_, node); }
 std::span<const std::uint64_t> Lattice::outgoing(std::uint64_t node) const { return adjacent(outgoing_, node); }
 
-std::optional<Result<Lattice, LatticeError>> Lattice::trivial_paths(std::span<const std::vector<Symbol>> paths) {
-  if (paths.empty()) return Err{LatticeError{LatticeErrorKind::Empty}};
-  if (paths.size() == 1 && paths[0].empty()) return from_edges(1, 0, 0, {});
-  for (const auto& path : paths) {
-    if (path.empty()) return Err{LatticeError{LatticeErrorKind::MixedEmptyAndNonEmptyPaths}};
-  }
-  return std::nullopt;
-}
-
 Result<Lattice, LatticeError> Lattice::try_from_symbol_paths(std::span<const std::vector<Symbol>> paths) {
   if (auto trivial = trivial_paths(paths)) return std::move(*trivial);
   std::uint64_t inner = 0;  // T: the intermediate nodes of all chains

@@ -54,10 +54,22 @@ std::optional<Lattice> direct_pinyin_lattice(std::string_view text) {
 }
 
 Lattice pinyin_lattice_from_reading_paths(const std::vector<PinyinReadingPath>& paths) {
-  std::vector<std::vector<Symbol>> symbols;
-  symbols.reserve(paths.size());
-  for (const PinyinReadingPath& p : paths) symbols.push_back(to_symbols(p.reading));
-  return Lattice::from_symbol_paths_compact(symbols);
+  std::size_t bytes = 0;
+  for (const PinyinReadingPath& p : paths) bytes += p.reading.size();
+  std::vector<Symbol> symbols;
+  symbols.reserve(bytes);  // never fewer bytes than symbols
+  std::vector<std::size_t> ends;
+  ends.reserve(paths.size());
+  for (const PinyinReadingPath& p : paths) {
+    append_symbols(p.reading, symbols);
+    ends.push_back(symbols.size());
+  }
+  std::vector<std::span<const Symbol>> views;
+  views.reserve(paths.size());
+  for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++]) {
+    views.push_back(std::span(symbols).subspan(begin, ends[k] - begin));
+  }
+  return Lattice::from_symbol_paths_compact(views);
 }
 
 Result<std::optional<Lattice>, CnLatticeError> pinyin_lattice(const CedictReadingIndex& index, std::string_view text,
