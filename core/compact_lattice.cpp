@@ -5,6 +5,7 @@
 // few flat arrays sized up front, and every walk is iterative, so a long sequence cannot
 // exhaust the stack.
 #include <algorithm>
+#include <optional>
 
 #include "core/expect.h"
 #include "core/lattice.h"
@@ -22,17 +23,24 @@ struct Child {
   friend bool operator==(const Child&, const Child&) = default;
 };
 
+// How many trie nodes below the root the paths of two neighbours share, or none when
+// `prev` sorts after `s`. A trie node is a prefix that some sequence extends by more than
+// one symbol, so a sequence's path is all of it but its last symbol.
+std::optional<std::size_t> shared_nodes(Sequence prev, Sequence s) {
+  const std::size_t common =
+      static_cast<std::size_t>(std::mismatch(prev.begin(), prev.end(), s.begin(), s.end()).first - prev.begin());
+  if (common < prev.size() && (common == s.size() || s[common] < prev[common])) return std::nullopt;
+  return std::min({common, prev.size() - 1, s.size() - 1});
+}
+
 // The sequences in ascending lexicographic order: the order in which a depth-first walk
-// of their trie, children by ascending symbol, meets them. A trie node is a prefix that
-// some sequence extends by more than one symbol; `shared[i]` counts the nodes below the
-// root that sequence i's path has in common with the path of sequence i - 1.
+// of their trie, children by ascending symbol, meets them.
 struct SortedSequences {
   std::vector<Sequence> sequences;
-  std::vector<std::size_t> shared;
   std::size_t trie_nodes = 1;
   std::size_t longest = 0;
 
-  explicit SortedSequences(std::vector<Sequence> paths) : sequences(std::move(paths)), shared(sequences.size()) {
+  explicit SortedSequences(std::vector<Sequence> paths) : sequences(std::move(paths)) {
     // Readings usually arrive sorted; then the check is the only cost.
     if (measure()) return;
     std::sort(sequences.begin(), sequences.end(), [](Sequence a, Sequence b) {
@@ -42,23 +50,15 @@ struct SortedSequences {
   }
 
  private:
-  // Fills `shared` and the counts; false as soon as two neighbours are out of order.
+  // False as soon as two neighbours are out of order.
   bool measure() {
     trie_nodes = 1;
     longest = 0;
     for (std::size_t i = 0; i < sequences.size(); ++i) {
-      const Sequence s = sequences[i];
-      std::size_t common = 0;
-      if (i > 0) {
-        const Sequence prev = sequences[i - 1];
-        common = static_cast<std::size_t>(std::mismatch(prev.begin(), prev.end(), s.begin(), s.end()).first -
-                                          prev.begin());
-        if (common < prev.size() && (common == s.size() || s[common] < prev[common])) return false;
-        common = std::min({common, prev.size() - 1, s.size() - 1});
-      }
-      shared[i] = common;
-      trie_nodes += s.size() - 1 - common;
-      longest = std::max(longest, s.size());
+      const std::optional<std::size_t> shared = i > 0 ? shared_nodes(sequences[i - 1], sequences[i]) : 0;
+      if (!shared) return false;
+      trie_nodes += sequences[i].size() - 1 - *shared;
+      longest = std::max(longest, sequences[i].size());
     }
     return true;
   }
@@ -73,10 +73,8 @@ class CompactNodes {
   CompactNodes(std::size_t trie_nodes, std::size_t sequences) {
     finals_.reserve(sequences);
     children_.reserve(trie_nodes - 1);
-    final_begin_.reserve(trie_nodes + 1);
-    child_begin_.reserve(trie_nodes + 1);
-    final_begin_.push_back(0);
-    child_begin_.push_back(0);
+    begin_.reserve(trie_nodes + 1);
+    begin_.emplace_back(0, 0);
     std::size_t slots = 2;
     while (slots < 2 * trie_nodes) slots *= 2;
     slots_.assign(slots, Slot{});
@@ -86,13 +84,13 @@ class CompactNodes {
   // signatures in the order they first appear.
   std::uint64_t intern(std::span<const Symbol> finals, std::span<const Child> children);
 
-  std::uint64_t size() const { return final_begin_.size() - 1; }
+  std::uint64_t size() const { return begin_.size() - 1; }
   std::size_t arc_count() const { return finals_.size() + children_.size(); }
   std::span<const Symbol> finals(std::uint64_t id) const {
-    return std::span(finals_).subspan(final_begin_[id], final_begin_[id + 1] - final_begin_[id]);
+    return std::span(finals_).subspan(begin_[id].first, begin_[id + 1].first - begin_[id].first);
   }
   std::span<const Child> children(std::uint64_t id) const {
-    return std::span(children_).subspan(child_begin_[id], child_begin_[id + 1] - child_begin_[id]);
+    return std::span(children_).subspan(begin_[id].second, begin_[id + 1].second - begin_[id].second);
   }
 
  private:
@@ -107,8 +105,8 @@ class CompactNodes {
 
   std::vector<Symbol> finals_;
   std::vector<Child> children_;
-  std::vector<std::size_t> final_begin_;  // node id's finals: [final_begin_[id], final_begin_[id + 1])
-  std::vector<std::size_t> child_begin_;
+  // Node id's lists: finals_[begin_[id].first .. begin_[id + 1].first), children_ likewise.
+  std::vector<std::pair<std::size_t, std::size_t>> begin_;
   std::vector<Slot> slots_;
 };
 
@@ -131,8 +129,7 @@ std::uint64_t CompactNodes::intern(std::span<const Symbol> finals, std::span<con
       slot = {h, id + 1};
       finals_.insert(finals_.end(), finals.begin(), finals.end());
       children_.insert(children_.end(), children.begin(), children.end());
-      final_begin_.push_back(finals_.size());
-      child_begin_.push_back(children_.size());
+      begin_.emplace_back(finals_.size(), children_.size());
       return id;
     }
     const std::uint64_t id = slot.id_plus_one - 1;
@@ -171,8 +168,9 @@ std::uint64_t minimize(const SortedSequences& sorted, CompactNodes& nodes) {
   open.push_back({0, 0, 0});  // the root
   for (std::size_t i = 0; i < sorted.sequences.size(); ++i) {
     const Sequence s = sorted.sequences[i];
-    while (open.size() > sorted.shared[i] + 1) close();
-    for (std::size_t k = sorted.shared[i]; k + 1 < s.size(); ++k) open.push_back({s[k], finals.size(), children.size()});
+    const std::size_t shared = i > 0 ? *shared_nodes(sorted.sequences[i - 1], s) : 0;
+    while (open.size() > shared + 1) close();
+    for (std::size_t k = shared; k + 1 < s.size(); ++k) open.push_back({s[k], finals.size(), children.size()});
     // Finals of a node arrive ascending, so a repeated sequence repeats the last one.
     if (finals.size() == open.back().first_final || finals.back() != s.back()) finals.push_back(s.back());
   }
