@@ -36,15 +36,20 @@ std::optional<std::size_t> shared_nodes(Sequence prev, Sequence s) {
 // The sequences in ascending lexicographic order: the order in which a depth-first walk
 // of their trie, children by ascending symbol, meets them.
 struct SortedSequences {
-  std::vector<Sequence> sequences;
+  struct Path {
+    Sequence symbols;
+    std::size_t shared = 0;  // trie nodes below the root shared with the previous path
+  };
+  std::vector<Path> paths;
   std::size_t trie_nodes = 1;
   std::size_t longest = 0;
 
-  explicit SortedSequences(std::vector<Sequence> paths) : sequences(std::move(paths)) {
+  template <class Paths>
+  explicit SortedSequences(const Paths& input) : paths(input.begin(), input.end()) {
     // Readings usually arrive sorted; then the check is the only cost.
     if (measure()) return;
-    std::sort(sequences.begin(), sequences.end(), [](Sequence a, Sequence b) {
-      return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+    std::sort(paths.begin(), paths.end(), [](const Path& a, const Path& b) {
+      return std::lexicographical_compare(a.symbols.begin(), a.symbols.end(), b.symbols.begin(), b.symbols.end());
     });
     measure();
   }
@@ -54,11 +59,15 @@ struct SortedSequences {
   bool measure() {
     trie_nodes = 1;
     longest = 0;
-    for (std::size_t i = 0; i < sequences.size(); ++i) {
-      const std::optional<std::size_t> shared = i > 0 ? shared_nodes(sequences[i - 1], sequences[i]) : 0;
-      if (!shared) return false;
-      trie_nodes += sequences[i].size() - 1 - *shared;
-      longest = std::max(longest, sequences[i].size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const Sequence s = paths[i].symbols;
+      if (i > 0) {
+        const std::optional<std::size_t> shared = shared_nodes(paths[i - 1].symbols, s);
+        if (!shared) return false;
+        paths[i].shared = *shared;
+      }
+      trie_nodes += s.size() - 1 - paths[i].shared;
+      longest = std::max(longest, s.size());
     }
     return true;
   }
@@ -153,7 +162,7 @@ std::uint64_t minimize(const SortedSequences& sorted, CompactNodes& nodes) {
   std::vector<Symbol> finals;
   std::vector<Child> children;
   open.reserve(sorted.longest);
-  finals.reserve(sorted.sequences.size());
+  finals.reserve(sorted.paths.size());
   children.reserve(sorted.trie_nodes - 1);
   const auto close = [&] {
     const Open node = open.back();
@@ -166,9 +175,7 @@ std::uint64_t minimize(const SortedSequences& sorted, CompactNodes& nodes) {
     return id;
   };
   open.push_back({0, 0, 0});  // the root
-  for (std::size_t i = 0; i < sorted.sequences.size(); ++i) {
-    const Sequence s = sorted.sequences[i];
-    const std::size_t shared = i > 0 ? *shared_nodes(sorted.sequences[i - 1], s) : 0;
+  for (const auto& [s, shared] : sorted.paths) {
     while (open.size() > shared + 1) close();
     for (std::size_t k = shared; k + 1 < s.size(); ++k) open.push_back({s[k], finals.size(), children.size()});
     // Finals of a node arrive ascending, so a repeated sequence repeats the last one.
@@ -219,9 +226,10 @@ Lattice build_compact_lattice(const CompactNodes& nodes, std::uint64_t root) {
 }
 
 // For non-empty sequences.
-Lattice compact_lattice(std::vector<Sequence> paths) {
-  const SortedSequences sorted(std::move(paths));
-  CompactNodes nodes(sorted.trie_nodes, sorted.sequences.size());
+template <class Paths>
+Lattice compact_lattice(const Paths& paths) {
+  const SortedSequences sorted(paths);
+  CompactNodes nodes(sorted.trie_nodes, sorted.paths.size());
   const std::uint64_t root = minimize(sorted, nodes);
   return build_compact_lattice(nodes, root);
 }
@@ -235,12 +243,12 @@ Lattice expect_valid(Result<Lattice, LatticeError> lattice) {
 
 Result<Lattice, LatticeError> Lattice::try_from_symbol_paths_compact(std::span<const std::vector<Symbol>> paths) {
   if (auto trivial = trivial_paths(paths)) return std::move(*trivial);
-  return compact_lattice(std::vector<Sequence>(paths.begin(), paths.end()));
+  return compact_lattice(paths);
 }
 
 Result<Lattice, LatticeError> Lattice::try_from_symbol_paths_compact(std::span<const std::span<const Symbol>> paths) {
   if (auto trivial = trivial_paths(paths)) return std::move(*trivial);
-  return compact_lattice(std::vector<Sequence>(paths.begin(), paths.end()));
+  return compact_lattice(paths);
 }
 
 Lattice Lattice::from_symbol_paths_compact(std::span<const std::vector<Symbol>> paths) {
