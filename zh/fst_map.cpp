@@ -1,6 +1,7 @@
 #include "zh/fst_map.h"
 
 #include <bit>
+#include <cstring>
 
 namespace vokta {
 namespace {
@@ -17,6 +18,15 @@ std::uint64_t read_le(const std::uint8_t* p, unsigned width) {
   std::uint64_t v = 0;
   for (unsigned i = width; i-- > 0;) v = (v << 8) | p[i];
   return v;
+}
+
+// A field of at most 8 bytes that starts inside the node area. The footer (at least 16
+// bytes) follows that area, so 8 bytes can always be loaded from the field's start.
+std::uint64_t read_field(const std::uint8_t* p, unsigned width) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return width == 0 ? 0 : v & (~std::uint64_t{0} >> (64 - 8 * width));
 }
 
 // One bit per section position.
@@ -55,51 +65,36 @@ class Bits {
 
 std::string display(const FstError&) { return "FST error"; }
 
-// A decoded node header. Transitions are read from the section on demand.
-struct FstMap::Node {
-  const std::uint8_t* bytes = nullptr;
-  std::uint64_t end = 0;  // lowest byte
-  bool final = false;
-  std::uint64_t final_output = 0;
-  std::uint32_t count = 0;
-  // One-transition forms keep their transition here.
-  bool single = false;
-  std::uint8_t one_input = 0;
-  std::uint64_t one_output = 0;
-  std::uint64_t one_target = 0;
-  // Multi-transition form: the positions right above each block.
-  unsigned t_size = 0, o_size = 0;
-  std::uint64_t inputs_top = 0, deltas_top = 0, outputs_top = 0;
-  std::uint64_t table = 0;  // 0: none
+std::uint64_t FstMap::Node::target_of(std::uint64_t delta) const {
+  if (delta == 0) return 0;
+  return delta <= end ? end - delta : kNoAddress;
+}
 
-  std::uint64_t target_of(std::uint64_t delta) const {
-    if (delta == 0) return 0;
-    return delta <= end ? end - delta : kNoAddress;
+std::uint8_t FstMap::Node::input(std::uint32_t i) const { return single ? one_input : bytes[inputs_top - 1 - i]; }
+
+std::uint64_t FstMap::Node::output(std::uint32_t i) const {
+  if (single) return one_output;
+  return o_size ? read_field(bytes + outputs_top - (i + 1) * o_size, o_size) : 0;
+}
+
+std::uint64_t FstMap::Node::target(std::uint32_t i) const {
+  return single ? one_target : target_of(read_field(bytes + deltas_top - (i + 1) * t_size, t_size));
+}
+
+std::uint32_t FstMap::Node::find(std::uint8_t b) const {
+  if (single) return one_input == b ? 0 : count;
+  if (table) {
+    const std::uint32_t i = bytes[table + b];
+    return i < count ? i : count;
   }
-  std::uint8_t input(std::uint32_t i) const { return single ? one_input : bytes[inputs_top - 1 - i]; }
-  std::uint64_t output(std::uint32_t i) const {
-    if (single) return one_output;
-    return o_size ? read_le(bytes + outputs_top - (i + 1) * o_size, o_size) : 0;
+  // Inputs ascend with the index (checked when the map was opened).
+  std::uint32_t lo = 0, hi = count;
+  while (lo < hi) {
+    const std::uint32_t mid = lo + (hi - lo) / 2;
+    if (input(mid) < b) lo = mid + 1; else hi = mid;
   }
-  std::uint64_t target(std::uint32_t i) const {
-    return single ? one_target : target_of(read_le(bytes + deltas_top - (i + 1) * t_size, t_size));
-  }
-  // Index of the transition on byte b, or count when there is none.
-  std::uint32_t find(std::uint8_t b) const {
-    if (single) return one_input == b ? 0 : count;
-    if (table) {
-      const std::uint32_t i = bytes[table + b];
-      return i < count ? i : count;
-    }
-    // Inputs ascend with the index (checked when the map was opened).
-    std::uint32_t lo = 0, hi = count;
-    while (lo < hi) {
-      const std::uint32_t mid = lo + (hi - lo) / 2;
-      if (input(mid) < b) lo = mid + 1; else hi = mid;
-    }
-    return lo < count && input(lo) == b ? lo : count;
-  }
-};
+  return lo < count && input(lo) == b ? lo : count;
+}
 
 Result<FstMap, FstError> FstMap::open(std::vector<std::uint8_t> section) {
   const std::uint64_t n = section.size();
@@ -154,9 +149,9 @@ std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
     if (!take(1)) return std::nullopt;
     const unsigned t = bytes_[top] >> 4, o = bytes_[top] & 0x0F;
     if (t < 1 || t > 8 || o > 8 || !take(t)) return std::nullopt;
-    const std::uint64_t delta = read_le(bytes_.data() + top, t);
+    const std::uint64_t delta = read_field(bytes_.data() + top, t);
     if (!take(o)) return std::nullopt;
-    n.one_output = read_le(bytes_.data() + top, o);
+    n.one_output = read_field(bytes_.data() + top, o);
     n.end = top;
     n.one_target = n.target_of(delta);
     return n;
@@ -185,7 +180,7 @@ std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
   if (!take(std::uint64_t{n.count} * n.o_size)) return std::nullopt;
   if (n.final && n.o_size > 0) {
     if (!take(n.o_size)) return std::nullopt;
-    n.final_output = read_le(bytes_.data() + top, n.o_size);
+    n.final_output = read_field(bytes_.data() + top, n.o_size);
   }
   n.end = top;
   return n;
@@ -280,25 +275,22 @@ Result<std::optional<FstEntry>, FstError> FstStream::next() {
   if (yielded_ > map_->key_count_) return Err{FstError{}};
   if (!started_) {
     started_ = true;
-    stack_.push_back({map_->root_, 0, 0});
-    const auto root = map_->node(map_->root_);
-    if (root->final) return found(root->final_output);
+    stack_.push_back({*map_->node(map_->root_), 0, 0});
+    if (stack_.back().node.final) return found(stack_.back().node.final_output);
   }
   while (!stack_.empty()) {
     Frame& top = stack_.back();
-    const auto n = map_->node(top.address);
-    if (top.next_transition == n->count) {
+    if (top.next_transition == top.node.count) {
       stack_.pop_back();
       if (!stack_.empty()) key_.pop_back();
       continue;
     }
     const std::uint32_t i = top.next_transition++;
-    const std::uint64_t output = top.output + n->output(i);
-    const std::uint64_t target = n->target(i);
-    key_.push_back(static_cast<char>(n->input(i)));
-    stack_.push_back({target, output, 0});
-    const auto t = map_->node(target);
-    if (t->final) return found(output + t->final_output);
+    const std::uint64_t output = top.output + top.node.output(i);
+    key_.push_back(static_cast<char>(top.node.input(i)));
+    stack_.push_back({*map_->node(top.node.target(i)), output, 0});
+    const FstMap::Node& t = stack_.back().node;
+    if (t.final) return found(output + t.final_output);
   }
   return std::optional<FstEntry>();
 }
