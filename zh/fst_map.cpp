@@ -114,16 +114,16 @@ Result<FstMap, FstError> FstMap::open(std::vector<std::uint8_t> section) {
   return m;
 }
 
-// Decodes the node at `address`, or none when any of its fields would lie outside the
-// node area (between the header and the footer) or its pack sizes are out of range.
-std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
-  Node n;
+// Decodes the node at `address` into `n`, which holds a default Node; false when any of
+// its fields would lie outside the node area (between the header and the footer) or its
+// pack sizes are out of range.
+bool FstMap::decode(std::uint64_t address, Node& n) const {
   n.bytes = bytes_.data();
   if (address == 0) {  // the final state without transitions
     n.final = true;
-    return n;
+    return true;
   }
-  if (address < kHeaderBytes || address >= nodes_end_) return std::nullopt;
+  if (address < kHeaderBytes || address >= nodes_end_) return false;
   std::uint64_t top = address;  // every field still to read lies below top
   auto take = [&](std::uint64_t size) {
     if (top - kHeaderBytes < size) return false;
@@ -136,7 +136,7 @@ std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
     n.single = true;
     n.count = 1;
     if (low == 0) {
-      if (!take(1)) return std::nullopt;
+      if (!take(1)) return false;
       n.one_input = bytes_[top];
     } else {
       n.one_input = static_cast<std::uint8_t>(kCommonInputs[low - 1]);
@@ -144,45 +144,51 @@ std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
     if (state & 0x40) {  // the target lies right below
       n.end = top;
       n.one_target = top - 1;
-      return n;
+      return true;
     }
-    if (!take(1)) return std::nullopt;
+    if (!take(1)) return false;
     const unsigned t = bytes_[top] >> 4, o = bytes_[top] & 0x0F;
-    if (t < 1 || t > 8 || o > 8 || !take(t)) return std::nullopt;
+    if (t < 1 || t > 8 || o > 8 || !take(t)) return false;
     const std::uint64_t delta = read_field(bytes_.data() + top, t);
-    if (!take(o)) return std::nullopt;
+    if (!take(o)) return false;
     n.one_output = read_field(bytes_.data() + top, o);
     n.end = top;
     n.one_target = n.target_of(delta);
-    return n;
+    return true;
   }
   n.final = (state & 0x40) != 0;
   if (low == 0) {
-    if (!take(1)) return std::nullopt;
+    if (!take(1)) return false;
     n.count = bytes_[top] == 1 ? 256 : bytes_[top];
   } else {
     n.count = low;
   }
-  if (!take(1)) return std::nullopt;
+  if (!take(1)) return false;
   n.t_size = bytes_[top] >> 4;
   n.o_size = bytes_[top] & 0x0F;
   // A node without transitions never reads a delta, and writers give it width 0.
-  if (n.t_size > 8 || n.o_size > 8 || (n.count > 0 && n.t_size == 0)) return std::nullopt;
+  if (n.t_size > 8 || n.o_size > 8 || (n.count > 0 && n.t_size == 0)) return false;
   if (version_ >= 2 && n.count > kTransitionIndexThreshold) {
-    if (!take(256)) return std::nullopt;
+    if (!take(256)) return false;
     n.table = top;
   }
   n.inputs_top = top;
-  if (!take(n.count)) return std::nullopt;
+  if (!take(n.count)) return false;
   n.deltas_top = top;
-  if (!take(std::uint64_t{n.count} * n.t_size)) return std::nullopt;
+  if (!take(std::uint64_t{n.count} * n.t_size)) return false;
   n.outputs_top = top;
-  if (!take(std::uint64_t{n.count} * n.o_size)) return std::nullopt;
+  if (!take(std::uint64_t{n.count} * n.o_size)) return false;
   if (n.final && n.o_size > 0) {
-    if (!take(n.o_size)) return std::nullopt;
+    if (!take(n.o_size)) return false;
     n.final_output = read_field(bytes_.data() + top, n.o_size);
   }
   n.end = top;
+  return true;
+}
+
+std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
+  Node n;
+  if (!decode(address, n)) return std::nullopt;
   return n;
 }
 
@@ -288,8 +294,12 @@ Result<std::optional<FstEntry>, FstError> FstStream::next() {
     const std::uint32_t i = top.next_transition++;
     const std::uint64_t output = top.output + top.node.output(i);
     key_.push_back(static_cast<char>(top.node.input(i)));
-    stack_.push_back({*map_->node(top.node.target(i)), output, 0});
-    const FstMap::Node& t = stack_.back().node;
+    const std::uint64_t target = top.node.target(i);
+    // Decoded in place; the map was checked at open, so every reachable node decodes.
+    Frame& next = stack_.emplace_back();
+    map_->decode(target, next.node);
+    next.output = output;
+    const FstMap::Node& t = next.node;
     if (t.final) return found(output + t.final_output);
   }
   return std::optional<FstEntry>();

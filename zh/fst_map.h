@@ -71,6 +71,7 @@ class FstMap {
   };
 
   FstMap() = default;
+  bool decode(std::uint64_t address, Node& n) const;
   std::optional<Node> node(std::uint64_t address) const;
   bool check_node(const Node& n) const;
   bool check_reachable() const;
@@ -109,8 +110,8 @@ class FstStream {
   // A node on the current path, decoded once when the walk enters it.
   struct Frame {
     FstMap::Node node;
-    std::uint64_t output;  // sum of the outputs on the way here
-    std::uint32_t next_transition;
+    std::uint64_t output = 0;  // sum of the outputs on the way here
+    std::uint32_t next_transition = 0;
   };
 
   Result<std::optional<FstEntry>, FstError> found(std::uint64_t value);
