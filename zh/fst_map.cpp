@@ -114,11 +114,18 @@ Result<FstMap, FstError> FstMap::open(std::vector<std::uint8_t> section) {
   return m;
 }
 
-// Decodes the node at `address` into `n`, which holds a default Node; false when any of
-// its fields would lie outside the node area (between the header and the footer) or its
-// pack sizes are out of range.
+// Decodes the node at `address` into `n`, whatever `n` held (the walks reuse one Node
+// rather than zero a fresh one per node); false when any of its fields would lie outside
+// the node area (between the header and the footer) or its pack sizes are out of range.
+// Each form sets what its accessors read.
 bool FstMap::decode(std::uint64_t address, Node& n) const {
   n.bytes = bytes_.data();
+  n.final = false;
+  n.final_output = 0;
+  n.count = 0;
+  n.single = false;
+  n.one_output = 0;
+  n.table = 0;
   if (address == 0) {  // the final state without transitions
     n.final = true;
     return true;
@@ -186,12 +193,6 @@ bool FstMap::decode(std::uint64_t address, Node& n) const {
   return true;
 }
 
-std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
-  Node n;
-  if (!decode(address, n)) return std::nullopt;
-  return n;
-}
-
 // What lookups and the stream rely on beyond the bounds: strictly ascending inputs (so
 // keys are unique and come sorted) and an index table that agrees with them (so a lookup
 // and the stream see the same map).
@@ -225,41 +226,43 @@ bool FstMap::check_reachable() const {
   Bits reached(nodes_end_), live(nodes_end_);
   reached.set(root_);
   std::uint64_t floor = nodes_end_;  // lowest byte of the nodes checked so far
+  Node n;
   for (std::uint64_t a = root_; a != kNoAddress; a = reached.highest_below(a)) {
-    const auto n = node(a);
-    if (a >= floor || !n || !check_node(*n)) return false;
-    floor = n->end;
-    for (std::uint32_t i = 0; i < n->count; ++i) {
-      const std::uint64_t t = n->target(i);
+    if (a >= floor || !decode(a, n) || !check_node(n)) return false;
+    floor = n.end;
+    for (std::uint32_t i = 0; i < n.count; ++i) {
+      const std::uint64_t t = n.target(i);
       if (t == 0) continue;
       if (t < kHeaderBytes || t == kNoAddress) return false;
       reached.set(t);
     }
   }
   for (std::uint64_t a = reached.lowest_from(0); a != kNoAddress; a = reached.lowest_from(a + 1)) {
-    const auto n = node(a);
-    bool alive = n->final;
-    for (std::uint32_t i = 0; i < n->count && !alive; ++i) {
-      const std::uint64_t t = n->target(i);
+    decode(a, n);  // it passed above
+    bool alive = n.final;
+    for (std::uint32_t i = 0; i < n.count && !alive; ++i) {
+      const std::uint64_t t = n.target(i);
       alive = t == 0 || live.test(t);
     }
-    if (!alive && !(a == root_ && n->count == 0)) return false;
+    if (!alive && !(a == root_ && n.count == 0)) return false;
     live.set(a);
   }
   return true;
 }
 
 std::optional<std::uint64_t> FstMap::get(std::span<const std::uint8_t> key) const {
-  auto n = node(root_);
+  // Open has checked every node a lookup can reach.
+  Node n;
+  decode(root_, n);
   std::uint64_t sum = 0;
   for (const std::uint8_t b : key) {
-    const std::uint32_t i = n->find(b);
-    if (i == n->count) return std::nullopt;
-    sum += n->output(i);
-    n = node(n->target(i));
+    const std::uint32_t i = n.find(b);
+    if (i == n.count) return std::nullopt;
+    sum += n.output(i);
+    decode(n.target(i), n);
   }
-  if (!n->final) return std::nullopt;
-  return sum + n->final_output;
+  if (!n.final) return std::nullopt;
+  return sum + n.final_output;
 }
 
 std::optional<std::uint64_t> FstMap::get(std::string_view key) const {
@@ -281,8 +284,9 @@ Result<std::optional<FstEntry>, FstError> FstStream::next() {
   if (yielded_ > map_->key_count_) return Err{FstError{}};
   if (!started_) {
     started_ = true;
-    stack_.push_back({*map_->node(map_->root_), 0, 0});
-    if (stack_.back().node.final) return found(stack_.back().node.final_output);
+    Frame& root = stack_.emplace_back();
+    map_->decode(map_->root_, root.node);
+    if (root.node.final) return found(root.node.final_output);
   }
   while (!stack_.empty()) {
     Frame& top = stack_.back();

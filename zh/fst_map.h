@@ -72,7 +72,6 @@ class FstMap {
 
   FstMap() = default;
   bool decode(std::uint64_t address, Node& n) const;
-  std::optional<Node> node(std::uint64_t address) const;
   bool check_node(const Node& n) const;
   bool check_reachable() const;
 
@@ -109,6 +108,8 @@ class FstStream {
  private:
   // A node on the current path, decoded once when the walk enters it.
   struct Frame {
+    // Only the member initializers: value-initialization would zero the whole frame first.
+    Frame() {}
     FstMap::Node node;
     std::uint64_t output = 0;  // sum of the outputs on the way here
     std::uint32_t next_transition = 0;
