@@ -185,6 +185,13 @@ std::uint64_t minimize(const SortedSequences& sorted, CompactNodes& nodes) {
   return close();
 }
 
+// The lattice from start 0 to `end`; the check cannot fail for the arcs built here.
+Lattice finished(std::uint64_t end, std::vector<Arc> arcs) {
+  auto lattice = Lattice::from_edges(end + 1, 0, end, std::move(arcs));
+  if (!lattice) expectation_failed("valid compact path lattice", debug(lattice.error()));
+  return std::move(lattice).value();
+}
+
 // Arcs on the longest path to the end node. Every child has a lower compact id than its
 // parent, so one pass in id order finds each child's height before its parent needs it.
 std::vector<std::uint64_t> compact_heights(const CompactNodes& nodes) {
@@ -220,14 +227,22 @@ Lattice build_compact_lattice(const CompactNodes& nodes, std::uint64_t root) {
     for (Symbol s : nodes.finals(order[p])) arcs.push_back({p, end, s});
     for (const Child& c : nodes.children(order[p])) arcs.push_back({p, number[c.id], c.symbol});
   }
-  auto lattice = Lattice::from_edges(end + 1, 0, end, std::move(arcs));
-  if (!lattice) expectation_failed("valid compact path lattice", debug(lattice.error()));
-  return std::move(lattice).value();
+  return finished(end, std::move(arcs));
+}
+
+// One sequence: its trie is a chain in which no two nodes can merge, and the order puts
+// every node at its depth, so the minimized lattice is the plain chain.
+Lattice chain_lattice(Sequence s) {
+  std::vector<Arc> arcs;
+  arcs.reserve(s.size());
+  for (std::uint64_t k = 0; k < s.size(); ++k) arcs.push_back({k, k + 1, s[k]});
+  return finished(s.size(), std::move(arcs));
 }
 
 // For non-empty sequences.
 template <class Paths>
 Lattice compact_lattice(const Paths& paths) {
+  if (paths.size() == 1) return chain_lattice(paths[0]);
   const SortedSequences sorted(paths);
   CompactNodes nodes(sorted.trie_nodes, sorted.paths.size());
   const std::uint64_t root = minimize(sorted, nodes);
