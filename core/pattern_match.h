@@ -44,7 +44,7 @@ class PatternMatchVector {
   static bool is_wide(Symbol c) { return c >= kDirect; }
   // Sizes the tables for `pattern`; then the caller zeroes the direct cells it needs.
   void prepare(std::span<const Symbol> pattern);
-  void fill();
+  void fill();  // sets the bits of the pattern prepared last
   static std::size_t home(Symbol c) { return (c * 0x9E3779B1u) >> 25; }
   // A one-block pattern uses the inline table, so a fresh workspace need not allocate.
   // It is not kept zero: a build resets just the cells its pattern and text will touch.
