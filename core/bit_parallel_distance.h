@@ -29,11 +29,14 @@ class BitParallelDistance {
     std::uint64_t bottom;
   };
 
+  // The Levenshtein distance of a non-empty pattern of n symbols, its masks built for any
+  // text, to a text of any length. `blocks` is scratch space of the caller's.
+  static std::uint64_t levenshtein_prebuilt(const PatternMatchVector& pattern, std::size_t n,
+                                            std::span<const Symbol> text, std::vector<Block>& blocks);
+
  private:
   template <bool kSwaps>
   std::optional<std::uint64_t> run(std::span<const Symbol> pattern, std::span<const Symbol> text, std::uint64_t k);
-  template <bool kSwaps, bool kStop>
-  std::uint64_t blocked(std::size_t n, std::span<const Symbol> text, std::uint64_t k);
 
   PatternMatchVector match_;
   std::vector<Block> blocks_;

@@ -1,10 +1,11 @@
 // The minimized path lattice: a trie shares prefixes, merging trie nodes that spell the
 // same endings shares suffixes. Numbering and arc order depend only on the set of
-// sequences. Every walk is iterative, so a long sequence cannot exhaust the stack.
+// sequences. The trie is never stored: walking the sorted sequences visits its nodes
+// depth first, and each node is minimized as the walk leaves it. Every list lives in a
+// few flat arrays sized up front, and every walk is iterative, so a long sequence cannot
+// exhaust the stack.
 #include <algorithm>
-#include <map>
-#include <set>
-#include <unordered_map>
+#include <optional>
 
 #include "core/expect.h"
 #include "core/lattice.h"
@@ -13,100 +14,191 @@ namespace vokta {
 
 namespace {
 
-struct TrieNode {
-  std::map<Symbol, std::size_t> children;
-  std::set<Symbol> finals;  // each ends a sequence here: an arc to the end node
+using Sequence = std::span<const Symbol>;
+
+struct Child {
+  Symbol symbol;
+  std::uint64_t id;  // compact id
+
+  friend bool operator==(const Child&, const Child&) = default;
 };
 
-// A node of the minimized graph; its two lists are also its signature.
-struct CompactNode {
-  std::vector<Symbol> finals;                              // ascending
-  std::vector<std::pair<Symbol, std::uint64_t>> children;  // (symbol, compact id), ascending symbol
+// How many trie nodes below the root the paths of two neighbours share, or none when
+// `prev` sorts after `s`. A trie node is a prefix that some sequence extends by more than
+// one symbol, so a sequence's path is all of it but its last symbol.
+std::optional<std::size_t> shared_nodes(Sequence prev, Sequence s) {
+  const std::size_t common =
+      static_cast<std::size_t>(std::mismatch(prev.begin(), prev.end(), s.begin(), s.end()).first - prev.begin());
+  if (common < prev.size() && (common == s.size() || s[common] < prev[common])) return std::nullopt;
+  return std::min({common, prev.size() - 1, s.size() - 1});
+}
 
-  friend bool operator==(const CompactNode&, const CompactNode&) = default;
-};
+// The sequences in ascending lexicographic order: the order in which a depth-first walk
+// of their trie, children by ascending symbol, meets them.
+struct SortedSequences {
+  struct Path {
+    Sequence symbols;
+    std::size_t shared = 0;  // trie nodes below the root shared with the previous path
+  };
+  std::vector<Path> paths;
+  std::size_t trie_nodes = 1;
+  std::size_t longest = 0;
 
-struct SignatureHash {
-  std::size_t operator()(const CompactNode& node) const {
-    std::uint64_t h = 0xCBF2'9CE4'8422'2325;
-    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x1000'0000'01B3; };
-    for (Symbol s : node.finals) mix(s);
-    mix(~std::uint64_t{0});
-    for (const auto& [symbol, id] : node.children) {
-      mix(symbol);
-      mix(id);
+  template <class Paths>
+  explicit SortedSequences(const Paths& input) : paths(input.begin(), input.end()) {
+    // Readings usually arrive sorted; then the check is the only cost.
+    if (measure()) return;
+    std::sort(paths.begin(), paths.end(), [](const Path& a, const Path& b) {
+      return std::lexicographical_compare(a.symbols.begin(), a.symbols.end(), b.symbols.begin(), b.symbols.end());
+    });
+    measure();
+  }
+
+ private:
+  // False as soon as two neighbours are out of order.
+  bool measure() {
+    trie_nodes = 1;
+    longest = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const Sequence s = paths[i].symbols;
+      if (i > 0) {
+        const std::optional<std::size_t> shared = shared_nodes(paths[i - 1].symbols, s);
+        if (!shared) return false;
+        paths[i].shared = *shared;
+      }
+      trie_nodes += s.size() - 1 - paths[i].shared;
+      longest = std::max(longest, s.size());
     }
-    return static_cast<std::size_t>(h);
+    return true;
   }
 };
 
-class CompactMinimizer {
+// The distinct nodes of the minimized graph: each one's finals (ascending) and children
+// (ascending symbol) as ranges of two flat lists. The two ranges are also the node's
+// signature: trie nodes with equal ones spell the same endings and become one node.
+class CompactNodes {
  public:
-  explicit CompactMinimizer(std::vector<TrieNode> trie_nodes)
-      : trie_nodes_(std::move(trie_nodes)), memo_(trie_nodes_.size(), kUnknown) {}
+  // Room for as many nodes as the trie has and for one final per sequence.
+  CompactNodes(std::size_t trie_nodes, std::size_t sequences) {
+    finals_.reserve(sequences);
+    children_.reserve(trie_nodes - 1);
+    begin_.reserve(trie_nodes + 1);
+    begin_.emplace_back(0, 0);
+    std::size_t slots = 2;
+    while (slots < 2 * trie_nodes) slots *= 2;
+    slots_.assign(slots, Slot{});
+  }
 
-  // Compact ids number the distinct nodes in post-order: children before their parent,
-  // siblings by ascending symbol.
-  std::uint64_t compact_trie_node(std::size_t root);
-  std::vector<CompactNode> take_nodes() && { return std::move(compact_nodes_); }
+  // The id of the node with these lists, made when it is new: ids number the distinct
+  // signatures in the order they first appear.
+  std::uint64_t intern(std::span<const Symbol> finals, std::span<const Child> children);
+
+  std::uint64_t size() const { return begin_.size() - 1; }
+  std::size_t arc_count() const { return finals_.size() + children_.size(); }
+  std::span<const Symbol> finals(std::uint64_t id) const {
+    return std::span(finals_).subspan(begin_[id].first, begin_[id + 1].first - begin_[id].first);
+  }
+  std::span<const Child> children(std::uint64_t id) const {
+    return std::span(children_).subspan(begin_[id].second, begin_[id + 1].second - begin_[id].second);
+  }
 
  private:
-  static constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
-  struct Frame {
-    std::size_t trie;
-    std::map<Symbol, std::size_t>::const_iterator next;  // the child to minimize next
-    std::vector<std::pair<Symbol, std::uint64_t>> children;
+  // A free slot has id_plus_one 0. The table holds at most half as many nodes as slots,
+  // so a probe always meets a free slot.
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint64_t id_plus_one = 0;
   };
 
-  Frame frame(std::size_t t) const { return {t, trie_nodes_[t].children.begin(), {}}; }
-  std::uint64_t intern(std::size_t t, std::vector<std::pair<Symbol, std::uint64_t>> children);
+  static std::uint64_t hash(std::span<const Symbol> finals, std::span<const Child> children);
 
-  std::vector<TrieNode> trie_nodes_;
-  std::vector<CompactNode> compact_nodes_;
-  std::vector<std::uint64_t> memo_;  // trie index -> compact id
-  std::unordered_map<CompactNode, std::uint64_t, SignatureHash> signatures_;
+  std::vector<Symbol> finals_;
+  std::vector<Child> children_;
+  // Node id's lists: finals_[begin_[id].first .. begin_[id + 1].first), children_ likewise.
+  std::vector<std::pair<std::size_t, std::size_t>> begin_;
+  std::vector<Slot> slots_;
 };
 
-std::uint64_t CompactMinimizer::compact_trie_node(std::size_t root) {
-  if (memo_[root] != kUnknown) return memo_[root];
-  std::vector<Frame> stack;
-  stack.push_back(frame(root));
-  while (true) {
-    Frame& top = stack.back();
-    if (top.next != trie_nodes_[top.trie].children.end()) {
-      const std::size_t child = top.next->second;
-      if (memo_[child] == kUnknown) {
-        stack.push_back(frame(child));
-        continue;
-      }
-      top.children.emplace_back(top.next->first, memo_[child]);
-      ++top.next;
-      continue;
+std::uint64_t CompactNodes::hash(std::span<const Symbol> finals, std::span<const Child> children) {
+  std::uint64_t h = 0xCBF2'9CE4'8422'2325;
+  const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x1000'0000'01B3; };
+  for (Symbol s : finals) mix(s);
+  mix(~std::uint64_t{0});
+  for (const Child& c : children) mix((std::uint64_t{c.symbol} << 32) ^ c.id);
+  return h ^ (h >> 29);
+}
+
+std::uint64_t CompactNodes::intern(std::span<const Symbol> finals, std::span<const Child> children) {
+  const std::uint64_t h = hash(finals, children);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t s = static_cast<std::size_t>(h) & mask;; s = (s + 1) & mask) {
+    Slot& slot = slots_[s];
+    if (slot.id_plus_one == 0) {
+      const std::uint64_t id = size();
+      slot = {h, id + 1};
+      finals_.insert(finals_.end(), finals.begin(), finals.end());
+      children_.insert(children_.end(), children.begin(), children.end());
+      begin_.emplace_back(finals_.size(), children_.size());
+      return id;
     }
-    const std::uint64_t id = intern(top.trie, std::move(top.children));
-    stack.pop_back();
-    if (stack.empty()) return id;
+    const std::uint64_t id = slot.id_plus_one - 1;
+    if (slot.hash == h && std::ranges::equal(this->finals(id), finals) &&
+        std::ranges::equal(this->children(id), children)) {
+      return id;
+    }
   }
 }
 
-// Steps after the children: an existing node with the same finals and children spells
-// the same endings and is reused.
-std::uint64_t CompactMinimizer::intern(std::size_t t, std::vector<std::pair<Symbol, std::uint64_t>> children) {
-  const auto& finals = trie_nodes_[t].finals;
-  CompactNode node{{finals.begin(), finals.end()}, std::move(children)};
-  auto [it, fresh] = signatures_.try_emplace(node, compact_nodes_.size());
-  if (fresh) compact_nodes_.push_back(std::move(node));
-  memo_[t] = it->second;
-  return it->second;
+// The walk over the trie of the sorted sequences. The open nodes are the current
+// sequence's path; their finals and children pile up in two lists, each node's at the
+// end while it is the deepest. A node is minimized when the walk leaves it, so children
+// come before their parent and siblings by ascending symbol. Returns the root's id.
+std::uint64_t minimize(const SortedSequences& sorted, CompactNodes& nodes) {
+  struct Open {
+    Symbol symbol;  // on the arc from the parent
+    std::size_t first_final, first_child;
+  };
+  std::vector<Open> open;
+  std::vector<Symbol> finals;
+  std::vector<Child> children;
+  open.reserve(sorted.longest);
+  finals.reserve(sorted.paths.size());
+  children.reserve(sorted.trie_nodes - 1);
+  const auto close = [&] {
+    const Open node = open.back();
+    open.pop_back();
+    const std::uint64_t id =
+        nodes.intern(std::span(finals).subspan(node.first_final), std::span(children).subspan(node.first_child));
+    finals.resize(node.first_final);
+    children.resize(node.first_child);
+    if (!open.empty()) children.push_back({node.symbol, id});
+    return id;
+  };
+  open.push_back({0, 0, 0});  // the root
+  for (const auto& [s, shared] : sorted.paths) {
+    while (open.size() > shared + 1) close();
+    for (std::size_t k = shared; k + 1 < s.size(); ++k) open.push_back({s[k], finals.size(), children.size()});
+    // Finals of a node arrive ascending, so a repeated sequence repeats the last one.
+    if (finals.size() == open.back().first_final || finals.back() != s.back()) finals.push_back(s.back());
+  }
+  while (open.size() > 1) close();
+  return close();
+}
+
+// The lattice from start 0 to `end`; the check cannot fail for the arcs built here.
+Lattice finished(std::uint64_t end, std::vector<Arc> arcs) {
+  auto lattice = Lattice::from_edges(end + 1, 0, end, std::move(arcs));
+  if (!lattice) expectation_failed("valid compact path lattice", debug(lattice.error()));
+  return std::move(lattice).value();
 }
 
 // Arcs on the longest path to the end node. Every child has a lower compact id than its
 // parent, so one pass in id order finds each child's height before its parent needs it.
-std::vector<std::uint64_t> compact_heights(const std::vector<CompactNode>& nodes) {
+std::vector<std::uint64_t> compact_heights(const CompactNodes& nodes) {
   std::vector<std::uint64_t> height(nodes.size(), 0);
-  for (std::size_t id = 0; id < nodes.size(); ++id) {
-    std::uint64_t h = nodes[id].finals.empty() ? 0 : 1;
-    for (const auto& [symbol, child] : nodes[id].children) h = std::max(h, height[child] + 1);
+  for (std::uint64_t id = 0; id < nodes.size(); ++id) {
+    std::uint64_t h = nodes.finals(id).empty() ? 0 : 1;
+    for (const Child& c : nodes.children(id)) h = std::max(h, height[c.id] + 1);
     height[id] = h;
   }
   return height;
@@ -116,7 +208,7 @@ std::vector<std::uint64_t> compact_heights(const std::vector<CompactNode>& nodes
 // every arc goes from a lower to a higher number. The end node comes after them all.
 // Every compact node is reachable from the root (each was made for a trie node below
 // it), so all of them are numbered.
-Lattice build_compact_lattice(const std::vector<CompactNode>& nodes, std::uint64_t root) {
+Lattice build_compact_lattice(const CompactNodes& nodes, std::uint64_t root) {
   const std::vector<std::uint64_t> height = compact_heights(nodes);
   std::vector<std::uint64_t> order(nodes.size());
   for (std::uint64_t id = 0; id < order.size(); ++id) order[id] = id;
@@ -130,63 +222,56 @@ Lattice build_compact_lattice(const std::vector<CompactNode>& nodes, std::uint64
 
   const std::uint64_t end = nodes.size();
   std::vector<Arc> arcs;
+  arcs.reserve(nodes.arc_count());
   for (std::uint64_t p = 0; p < order.size(); ++p) {
-    const CompactNode& node = nodes[order[p]];
-    for (Symbol s : node.finals) arcs.push_back({p, end, s});
-    for (const auto& [s, child] : node.children) arcs.push_back({p, number[child], s});
+    for (Symbol s : nodes.finals(order[p])) arcs.push_back({p, end, s});
+    for (const Child& c : nodes.children(order[p])) arcs.push_back({p, number[c.id], c.symbol});
   }
-  auto lattice = Lattice::from_edges(end + 1, 0, end, std::move(arcs));
-  if (!lattice) expectation_failed("valid compact path lattice", debug(lattice.error()));
+  return finished(end, std::move(arcs));
+}
+
+// One sequence: its trie is a chain in which no two nodes can merge, and the order puts
+// every node at its depth, so the minimized lattice is the plain chain.
+Lattice chain_lattice(Sequence s) {
+  std::vector<Arc> arcs;
+  arcs.reserve(s.size());
+  for (std::uint64_t k = 0; k < s.size(); ++k) arcs.push_back({k, k + 1, s[k]});
+  return finished(s.size(), std::move(arcs));
+}
+
+// For non-empty sequences.
+template <class Paths>
+Lattice compact_lattice(const Paths& paths) {
+  if (paths.size() == 1) return chain_lattice(paths[0]);
+  const SortedSequences sorted(paths);
+  CompactNodes nodes(sorted.trie_nodes, sorted.paths.size());
+  const std::uint64_t root = minimize(sorted, nodes);
+  return build_compact_lattice(nodes, root);
+}
+
+Lattice expect_valid(Result<Lattice, LatticeError> lattice) {
+  if (!lattice) expectation_failed("valid compact symbol path lattice", debug(lattice.error()));
   return std::move(lattice).value();
-}
-
-class CompactPathBuilder {
- public:
-  void insert(std::span<const Symbol> sequence);
-  Lattice into_lattice() &&;
-
- private:
-  std::vector<TrieNode> nodes_;  // the root is 0; indices follow creation
-};
-
-void CompactPathBuilder::insert(std::span<const Symbol> sequence) {
-  if (nodes_.empty()) nodes_.emplace_back();
-  if (sequence.empty()) return;
-  std::size_t at = 0;
-  for (Symbol s : sequence.first(sequence.size() - 1)) {
-    const auto it = nodes_[at].children.find(s);
-    if (it != nodes_[at].children.end()) {
-      at = it->second;
-      continue;
-    }
-    const std::size_t fresh = nodes_.size();
-    nodes_[at].children.emplace(s, fresh);
-    nodes_.emplace_back();
-    at = fresh;
-  }
-  nodes_[at].finals.insert(sequence.back());
-}
-
-Lattice CompactPathBuilder::into_lattice() && {
-  if (nodes_.empty()) nodes_.emplace_back();
-  CompactMinimizer minimizer(std::move(nodes_));
-  const std::uint64_t root = minimizer.compact_trie_node(0);
-  return build_compact_lattice(std::move(minimizer).take_nodes(), root);
 }
 
 }  // namespace
 
 Result<Lattice, LatticeError> Lattice::try_from_symbol_paths_compact(std::span<const std::vector<Symbol>> paths) {
   if (auto trivial = trivial_paths(paths)) return std::move(*trivial);
-  CompactPathBuilder builder;
-  for (const auto& path : paths) builder.insert(path);
-  return std::move(builder).into_lattice();
+  return compact_lattice(paths);
+}
+
+Result<Lattice, LatticeError> Lattice::try_from_symbol_paths_compact(std::span<const std::span<const Symbol>> paths) {
+  if (auto trivial = trivial_paths(paths)) return std::move(*trivial);
+  return compact_lattice(paths);
 }
 
 Lattice Lattice::from_symbol_paths_compact(std::span<const std::vector<Symbol>> paths) {
-  auto lattice = try_from_symbol_paths_compact(paths);
-  if (!lattice) expectation_failed("valid compact symbol path lattice", debug(lattice.error()));
-  return std::move(lattice).value();
+  return expect_valid(try_from_symbol_paths_compact(paths));
+}
+
+Lattice Lattice::from_symbol_paths_compact(std::span<const std::span<const Symbol>> paths) {
+  return expect_valid(try_from_symbol_paths_compact(paths));
 }
 
 }  // namespace vokta

@@ -1,5 +1,6 @@
 #include "core/lattice.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/expect.h"
@@ -85,8 +86,12 @@ Lattice::Adjacency Lattice::index_by(const std::vector<Arc>& arcs, std::uint64_t
   for (const Arc& arc : arcs) ++adjacency.offset[arc.*node + 1];
   for (std::uint64_t n = 0; n < node_count; ++n) adjacency.offset[n + 1] += adjacency.offset[n];
   adjacency.index.resize(arcs.size());
-  std::vector<std::uint64_t> next(adjacency.offset.begin(), adjacency.offset.end() - 1);
-  for (std::uint64_t k = 0; k < arcs.size(); ++k) adjacency.index[next[arcs[k].*node]++] = k;
+  // Each node's start serves as its cursor, which leaves it at the next node's start; one
+  // shift puts the starts back.
+  std::vector<std::uint64_t>& offset = adjacency.offset;
+  for (std::uint64_t k = 0; k < arcs.size(); ++k) adjacency.index[offset[arcs[k].*node]++] = k;
+  std::copy_backward(offset.begin(), offset.end() - 1, offset.end());
+  offset[0] = 0;
   return adjacency;
 }
 
@@ -98,15 +103,6 @@ std::span<const std::uint64_t> Lattice::adjacent(const Adjacency& adjacency, std
 
 std::span<const std::uint64_t> Lattice::incoming(std::uint64_t node) const { return adjacent(incoming_, node); }
 std::span<const std::uint64_t> Lattice::outgoing(std::uint64_t node) const { return adjacent(outgoing_, node); }
-
-std::optional<Result<Lattice, LatticeError>> Lattice::trivial_paths(std::span<const std::vector<Symbol>> paths) {
-  if (paths.empty()) return Err{LatticeError{LatticeErrorKind::Empty}};
-  if (paths.size() == 1 && paths[0].empty()) return from_edges(1, 0, 0, {});
-  for (const auto& path : paths) {
-    if (path.empty()) return Err{LatticeError{LatticeErrorKind::MixedEmptyAndNonEmptyPaths}};
-  }
-  return std::nullopt;
-}
 
 Result<Lattice, LatticeError> Lattice::try_from_symbol_paths(std::span<const std::vector<Symbol>> paths) {
   if (auto trivial = trivial_paths(paths)) return std::move(*trivial);

@@ -95,6 +95,9 @@ class Lattice {
   // fixed node numbering and arc order (compact_lattice.cpp).
   static Result<Lattice, LatticeError> try_from_symbol_paths_compact(std::span<const std::vector<Symbol>> paths);
   static Lattice from_symbol_paths_compact(std::span<const std::vector<Symbol>> paths);
+  // The same over views, e.g. into one buffer that holds every sequence.
+  static Result<Lattice, LatticeError> try_from_symbol_paths_compact(std::span<const std::span<const Symbol>> paths);
+  static Lattice from_symbol_paths_compact(std::span<const std::span<const Symbol>> paths);
 
   std::uint64_t node_count() const { return node_count_; }
   std::uint64_t start() const { return start_; }
@@ -119,7 +122,15 @@ class Lattice {
   Lattice() = default;
   // The empty-path rules of every path builder: nothing when the paths need a real
   // build, else the one-node lattice or the error.
-  static std::optional<Result<Lattice, LatticeError>> trivial_paths(std::span<const std::vector<Symbol>> paths);
+  template <class Path>
+  static std::optional<Result<Lattice, LatticeError>> trivial_paths(std::span<const Path> paths) {
+    if (paths.empty()) return Err{LatticeError{LatticeErrorKind::Empty}};
+    if (paths.size() == 1 && paths[0].empty()) return from_edges(1, 0, 0, {});
+    for (const auto& path : paths) {
+      if (path.empty()) return Err{LatticeError{LatticeErrorKind::MixedEmptyAndNonEmptyPaths}};
+    }
+    return std::nullopt;
+  }
   static Adjacency index_by(const std::vector<Arc>& arcs, std::uint64_t node_count, std::uint64_t Arc::*node);
   std::span<const std::uint64_t> adjacent(const Adjacency& adjacency, std::uint64_t node) const;
 

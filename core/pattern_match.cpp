@@ -4,10 +4,19 @@
 
 namespace vokta {
 
-void PatternMatchVector::build(std::span<const Symbol> pattern, std::span<const Symbol> text) {
+void PatternMatchVector::prepare(std::span<const Symbol> pattern) {
   pattern_ = pattern;
   blocks_ = (pattern.size() + 63) / 64;
   if (blocks_ > 1 && direct_.size() < kDirect * blocks_) direct_.resize(kDirect * blocks_);  // new cells are zero
+  any_wide_ = std::any_of(pattern.begin(), pattern.end(), is_wide);
+  if (any_wide_ && keys_.size() < kSlots * blocks_) {
+    keys_.resize(kSlots * blocks_, kEmpty);
+    masks_.resize(kSlots * blocks_);
+  }
+}
+
+void PatternMatchVector::build(std::span<const Symbol> pattern, std::span<const Symbol> text) {
+  prepare(pattern);
   if (blocks_ == 1) {
     for (const auto side : {text, pattern}) {
       for (const Symbol c : side) {
@@ -15,14 +24,19 @@ void PatternMatchVector::build(std::span<const Symbol> pattern, std::span<const 
       }
     }
   }
-  any_wide_ = std::any_of(pattern.begin(), pattern.end(), is_wide);
-  if (any_wide_ && keys_.size() < kSlots * blocks_) {
-    keys_.resize(kSlots * blocks_, kEmpty);
-    masks_.resize(kSlots * blocks_);
-  }
+  fill();
+}
+
+void PatternMatchVector::build_for_any_text(std::span<const Symbol> pattern) {
+  prepare(pattern);
+  if (blocks_ == 1) single_.fill(0);
+  fill();
+}
+
+void PatternMatchVector::fill() {
   std::uint64_t* direct = direct_base();
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const Symbol c = pattern[i];
+  for (std::size_t i = 0; i < pattern_.size(); ++i) {
+    const Symbol c = pattern_[i];
     const std::size_t block = i / 64;
     const std::uint64_t bit = std::uint64_t{1} << (i % 64);
     if (!is_wide(c)) {

@@ -19,6 +19,8 @@ class PatternMatchVector {
   // must stay alive until clear(). Allocates only when the pattern needs more blocks
   // than any before it.
   void build(std::span<const Symbol> pattern, std::span<const Symbol> text);
+  // The same for lookups of any symbol, so that one build serves many texts.
+  void build_for_any_text(std::span<const Symbol> pattern);
   // Zeroes what build() set, so the next build starts from zeros without sweeping the
   // whole table.
   void clear();
@@ -40,6 +42,9 @@ class PatternMatchVector {
   static constexpr Symbol kEmpty = 0;  // never a key: keys are at least kDirect
 
   static bool is_wide(Symbol c) { return c >= kDirect; }
+  // Sizes the tables for `pattern`; then the caller zeroes the direct cells it needs.
+  void prepare(std::span<const Symbol> pattern);
+  void fill();  // sets the bits of the pattern prepared last
   static std::size_t home(Symbol c) { return (c * 0x9E3779B1u) >> 25; }
   // A one-block pattern uses the inline table, so a fresh workspace need not allocate.
   // It is not kept zero: a build resets just the cells its pattern and text will touch.

@@ -6,6 +6,7 @@
 #include "core/string_distance.h"
 #include "python/cutoff.h"
 #include "python/path_metrics.h"
+#include "python/reading_patterns.h"
 #include "python/symbol_lists.h"
 
 namespace vokta::py {
@@ -60,12 +61,14 @@ template <class Score>
 Outcome<Matrix<double>> similarity_matrix(std::vector<PathSet> queries, std::vector<PathSet> choices, Score&& score) {
   const std::vector<SymbolLists> q = into_char_path_sets(std::move(queries));
   const std::vector<SymbolLists> c = into_char_path_sets(std::move(choices));
-  StringDistanceWorkspace workspace;
+  // A row's readings meet every choice, so their patterns are built once per row.
+  ReadingPatterns patterns;
   Matrix<double> rows(q.size());
   for (std::size_t i = 0; i < q.size(); ++i) {
     rows[i].reserve(c.size());
+    patterns.assign(q[i]);
     for (const SymbolLists& choice : c) {
-      auto value = score(best_similarity(q[i], choice, workspace));
+      auto value = score(patterns.best_similarity(choice));
       if (!value) return Err{std::move(value).error()};
       rows[i].push_back(*value);
     }

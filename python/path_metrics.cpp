@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/string_distance.h"
 #include "python/cutoff.h"
+#include "python/reading_patterns.h"
 #include "python/symbol_lists.h"
 
 namespace vokta::py {
@@ -67,18 +67,9 @@ Outcome<std::uint64_t> damerau_distance_with_cutoff(const Lattice& left, const L
 }
 
 double max_normalized_similarity(const Paths& left, const Paths& right) {
-  const SymbolLists a(left);
-  const SymbolLists b(right);
-  StringDistanceWorkspace workspace;
-  double best = 0.0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    for (std::size_t j = 0; j < b.size(); ++j) {
-      const double s = normalized_similarity_from_distance(workspace.levenshtein(a[i], b[j]), a[i].size(), b[j].size());
-      best = std::max(best, s);
-      if (best == 1.0) return 1.0;
-    }
-  }
-  return best;
+  ReadingPatterns patterns;
+  patterns.assign(SymbolLists(left));
+  return patterns.best_similarity(SymbolLists(right));
 }
 
 }  // namespace vokta::py

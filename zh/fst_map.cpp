@@ -1,6 +1,7 @@
 #include "zh/fst_map.h"
 
 #include <bit>
+#include <cstring>
 
 namespace vokta {
 namespace {
@@ -17,6 +18,15 @@ std::uint64_t read_le(const std::uint8_t* p, unsigned width) {
   std::uint64_t v = 0;
   for (unsigned i = width; i-- > 0;) v = (v << 8) | p[i];
   return v;
+}
+
+// A field of at most 8 bytes that starts inside the node area. The footer (at least 16
+// bytes) follows that area, so 8 bytes can always be loaded from the field's start.
+std::uint64_t read_field(const std::uint8_t* p, unsigned width) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, p, 8);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return width == 0 ? 0 : v & (~std::uint64_t{0} >> (64 - 8 * width));
 }
 
 // One bit per section position.
@@ -55,51 +65,36 @@ class Bits {
 
 std::string display(const FstError&) { return "FST error"; }
 
-// A decoded node header. Transitions are read from the section on demand.
-struct FstMap::Node {
-  const std::uint8_t* bytes = nullptr;
-  std::uint64_t end = 0;  // lowest byte
-  bool final = false;
-  std::uint64_t final_output = 0;
-  std::uint32_t count = 0;
-  // One-transition forms keep their transition here.
-  bool single = false;
-  std::uint8_t one_input = 0;
-  std::uint64_t one_output = 0;
-  std::uint64_t one_target = 0;
-  // Multi-transition form: the positions right above each block.
-  unsigned t_size = 0, o_size = 0;
-  std::uint64_t inputs_top = 0, deltas_top = 0, outputs_top = 0;
-  std::uint64_t table = 0;  // 0: none
+std::uint64_t FstMap::Node::target_of(std::uint64_t delta) const {
+  if (delta == 0) return 0;
+  return delta <= end ? end - delta : kNoAddress;
+}
 
-  std::uint64_t target_of(std::uint64_t delta) const {
-    if (delta == 0) return 0;
-    return delta <= end ? end - delta : kNoAddress;
+std::uint8_t FstMap::Node::input(std::uint32_t i) const { return single ? one_input : bytes[inputs_top - 1 - i]; }
+
+std::uint64_t FstMap::Node::output(std::uint32_t i) const {
+  if (single) return one_output;
+  return o_size ? read_field(bytes + outputs_top - (i + 1) * o_size, o_size) : 0;
+}
+
+std::uint64_t FstMap::Node::target(std::uint32_t i) const {
+  return single ? one_target : target_of(read_field(bytes + deltas_top - (i + 1) * t_size, t_size));
+}
+
+std::uint32_t FstMap::Node::find(std::uint8_t b) const {
+  if (single) return one_input == b ? 0 : count;
+  if (table) {
+    const std::uint32_t i = bytes[table + b];
+    return i < count ? i : count;
   }
-  std::uint8_t input(std::uint32_t i) const { return single ? one_input : bytes[inputs_top - 1 - i]; }
-  std::uint64_t output(std::uint32_t i) const {
-    if (single) return one_output;
-    return o_size ? read_le(bytes + outputs_top - (i + 1) * o_size, o_size) : 0;
+  // Inputs ascend with the index (checked when the map was opened).
+  std::uint32_t lo = 0, hi = count;
+  while (lo < hi) {
+    const std::uint32_t mid = lo + (hi - lo) / 2;
+    if (input(mid) < b) lo = mid + 1; else hi = mid;
   }
-  std::uint64_t target(std::uint32_t i) const {
-    return single ? one_target : target_of(read_le(bytes + deltas_top - (i + 1) * t_size, t_size));
-  }
-  // Index of the transition on byte b, or count when there is none.
-  std::uint32_t find(std::uint8_t b) const {
-    if (single) return one_input == b ? 0 : count;
-    if (table) {
-      const std::uint32_t i = bytes[table + b];
-      return i < count ? i : count;
-    }
-    // Inputs ascend with the index (checked when the map was opened).
-    std::uint32_t lo = 0, hi = count;
-    while (lo < hi) {
-      const std::uint32_t mid = lo + (hi - lo) / 2;
-      if (input(mid) < b) lo = mid + 1; else hi = mid;
-    }
-    return lo < count && input(lo) == b ? lo : count;
-  }
-};
+  return lo < count && input(lo) == b ? lo : count;
+}
 
 Result<FstMap, FstError> FstMap::open(std::vector<std::uint8_t> section) {
   const std::uint64_t n = section.size();
@@ -119,16 +114,23 @@ Result<FstMap, FstError> FstMap::open(std::vector<std::uint8_t> section) {
   return m;
 }
 
-// Decodes the node at `address`, or none when any of its fields would lie outside the
-// node area (between the header and the footer) or its pack sizes are out of range.
-std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
-  Node n;
+// Decodes the node at `address` into `n`, whatever `n` held (the walks reuse one Node
+// rather than zero a fresh one per node); false when any of its fields would lie outside
+// the node area (between the header and the footer) or its pack sizes are out of range.
+// Each form sets what its accessors read.
+bool FstMap::decode(std::uint64_t address, Node& n) const {
   n.bytes = bytes_.data();
+  n.final = false;
+  n.final_output = 0;
+  n.count = 0;
+  n.single = false;
+  n.one_output = 0;
+  n.table = 0;
   if (address == 0) {  // the final state without transitions
     n.final = true;
-    return n;
+    return true;
   }
-  if (address < kHeaderBytes || address >= nodes_end_) return std::nullopt;
+  if (address < kHeaderBytes || address >= nodes_end_) return false;
   std::uint64_t top = address;  // every field still to read lies below top
   auto take = [&](std::uint64_t size) {
     if (top - kHeaderBytes < size) return false;
@@ -141,7 +143,7 @@ std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
     n.single = true;
     n.count = 1;
     if (low == 0) {
-      if (!take(1)) return std::nullopt;
+      if (!take(1)) return false;
       n.one_input = bytes_[top];
     } else {
       n.one_input = static_cast<std::uint8_t>(kCommonInputs[low - 1]);
@@ -149,46 +151,46 @@ std::optional<FstMap::Node> FstMap::node(std::uint64_t address) const {
     if (state & 0x40) {  // the target lies right below
       n.end = top;
       n.one_target = top - 1;
-      return n;
+      return true;
     }
-    if (!take(1)) return std::nullopt;
+    if (!take(1)) return false;
     const unsigned t = bytes_[top] >> 4, o = bytes_[top] & 0x0F;
-    if (t < 1 || t > 8 || o > 8 || !take(t)) return std::nullopt;
-    const std::uint64_t delta = read_le(bytes_.data() + top, t);
-    if (!take(o)) return std::nullopt;
-    n.one_output = read_le(bytes_.data() + top, o);
+    if (t < 1 || t > 8 || o > 8 || !take(t)) return false;
+    const std::uint64_t delta = read_field(bytes_.data() + top, t);
+    if (!take(o)) return false;
+    n.one_output = read_field(bytes_.data() + top, o);
     n.end = top;
     n.one_target = n.target_of(delta);
-    return n;
+    return true;
   }
   n.final = (state & 0x40) != 0;
   if (low == 0) {
-    if (!take(1)) return std::nullopt;
+    if (!take(1)) return false;
     n.count = bytes_[top] == 1 ? 256 : bytes_[top];
   } else {
     n.count = low;
   }
-  if (!take(1)) return std::nullopt;
+  if (!take(1)) return false;
   n.t_size = bytes_[top] >> 4;
   n.o_size = bytes_[top] & 0x0F;
   // A node without transitions never reads a delta, and writers give it width 0.
-  if (n.t_size > 8 || n.o_size > 8 || (n.count > 0 && n.t_size == 0)) return std::nullopt;
+  if (n.t_size > 8 || n.o_size > 8 || (n.count > 0 && n.t_size == 0)) return false;
   if (version_ >= 2 && n.count > kTransitionIndexThreshold) {
-    if (!take(256)) return std::nullopt;
+    if (!take(256)) return false;
     n.table = top;
   }
   n.inputs_top = top;
-  if (!take(n.count)) return std::nullopt;
+  if (!take(n.count)) return false;
   n.deltas_top = top;
-  if (!take(std::uint64_t{n.count} * n.t_size)) return std::nullopt;
+  if (!take(std::uint64_t{n.count} * n.t_size)) return false;
   n.outputs_top = top;
-  if (!take(std::uint64_t{n.count} * n.o_size)) return std::nullopt;
+  if (!take(std::uint64_t{n.count} * n.o_size)) return false;
   if (n.final && n.o_size > 0) {
-    if (!take(n.o_size)) return std::nullopt;
-    n.final_output = read_le(bytes_.data() + top, n.o_size);
+    if (!take(n.o_size)) return false;
+    n.final_output = read_field(bytes_.data() + top, n.o_size);
   }
   n.end = top;
-  return n;
+  return true;
 }
 
 // What lookups and the stream rely on beyond the bounds: strictly ascending inputs (so
@@ -224,41 +226,43 @@ bool FstMap::check_reachable() const {
   Bits reached(nodes_end_), live(nodes_end_);
   reached.set(root_);
   std::uint64_t floor = nodes_end_;  // lowest byte of the nodes checked so far
+  Node n;
   for (std::uint64_t a = root_; a != kNoAddress; a = reached.highest_below(a)) {
-    const auto n = node(a);
-    if (a >= floor || !n || !check_node(*n)) return false;
-    floor = n->end;
-    for (std::uint32_t i = 0; i < n->count; ++i) {
-      const std::uint64_t t = n->target(i);
+    if (a >= floor || !decode(a, n) || !check_node(n)) return false;
+    floor = n.end;
+    for (std::uint32_t i = 0; i < n.count; ++i) {
+      const std::uint64_t t = n.target(i);
       if (t == 0) continue;
       if (t < kHeaderBytes || t == kNoAddress) return false;
       reached.set(t);
     }
   }
   for (std::uint64_t a = reached.lowest_from(0); a != kNoAddress; a = reached.lowest_from(a + 1)) {
-    const auto n = node(a);
-    bool alive = n->final;
-    for (std::uint32_t i = 0; i < n->count && !alive; ++i) {
-      const std::uint64_t t = n->target(i);
+    decode(a, n);  // it passed above
+    bool alive = n.final;
+    for (std::uint32_t i = 0; i < n.count && !alive; ++i) {
+      const std::uint64_t t = n.target(i);
       alive = t == 0 || live.test(t);
     }
-    if (!alive && !(a == root_ && n->count == 0)) return false;
+    if (!alive && !(a == root_ && n.count == 0)) return false;
     live.set(a);
   }
   return true;
 }
 
 std::optional<std::uint64_t> FstMap::get(std::span<const std::uint8_t> key) const {
-  auto n = node(root_);
+  // Open has checked every node a lookup can reach.
+  Node n;
+  decode(root_, n);
   std::uint64_t sum = 0;
   for (const std::uint8_t b : key) {
-    const std::uint32_t i = n->find(b);
-    if (i == n->count) return std::nullopt;
-    sum += n->output(i);
-    n = node(n->target(i));
+    const std::uint32_t i = n.find(b);
+    if (i == n.count) return std::nullopt;
+    sum += n.output(i);
+    decode(n.target(i), n);
   }
-  if (!n->final) return std::nullopt;
-  return sum + n->final_output;
+  if (!n.final) return std::nullopt;
+  return sum + n.final_output;
 }
 
 std::optional<std::uint64_t> FstMap::get(std::string_view key) const {
@@ -280,25 +284,27 @@ Result<std::optional<FstEntry>, FstError> FstStream::next() {
   if (yielded_ > map_->key_count_) return Err{FstError{}};
   if (!started_) {
     started_ = true;
-    stack_.push_back({map_->root_, 0, 0});
-    const auto root = map_->node(map_->root_);
-    if (root->final) return found(root->final_output);
+    Frame& root = stack_.emplace_back();
+    map_->decode(map_->root_, root.node);
+    if (root.node.final) return found(root.node.final_output);
   }
   while (!stack_.empty()) {
     Frame& top = stack_.back();
-    const auto n = map_->node(top.address);
-    if (top.next_transition == n->count) {
+    if (top.next_transition == top.node.count) {
       stack_.pop_back();
       if (!stack_.empty()) key_.pop_back();
       continue;
     }
     const std::uint32_t i = top.next_transition++;
-    const std::uint64_t output = top.output + n->output(i);
-    const std::uint64_t target = n->target(i);
-    key_.push_back(static_cast<char>(n->input(i)));
-    stack_.push_back({target, output, 0});
-    const auto t = map_->node(target);
-    if (t->final) return found(output + t->final_output);
+    const std::uint64_t output = top.output + top.node.output(i);
+    key_.push_back(static_cast<char>(top.node.input(i)));
+    const std::uint64_t target = top.node.target(i);
+    // Decoded in place; the map was checked at open, so every reachable node decodes.
+    Frame& next = stack_.emplace_back();
+    map_->decode(target, next.node);
+    next.output = output;
+    const FstMap::Node& t = next.node;
+    if (t.final) return found(output + t.final_output);
   }
   return std::optional<FstEntry>();
 }

@@ -44,10 +44,34 @@ class FstMap {
 
  private:
   friend class FstStream;
-  struct Node;
+
+  // A decoded node header; transitions are read from the section on demand.
+  struct Node {
+    const std::uint8_t* bytes = nullptr;
+    std::uint64_t end = 0;  // lowest byte
+    bool final = false;
+    std::uint64_t final_output = 0;
+    std::uint32_t count = 0;
+    // One-transition forms keep their transition here.
+    bool single = false;
+    std::uint8_t one_input = 0;
+    std::uint64_t one_output = 0;
+    std::uint64_t one_target = 0;
+    // Multi-transition form: the positions right above each block.
+    unsigned t_size = 0, o_size = 0;
+    std::uint64_t inputs_top = 0, deltas_top = 0, outputs_top = 0;
+    std::uint64_t table = 0;  // 0: none
+
+    std::uint64_t target_of(std::uint64_t delta) const;
+    std::uint8_t input(std::uint32_t i) const;
+    std::uint64_t output(std::uint32_t i) const;
+    std::uint64_t target(std::uint32_t i) const;
+    // Index of the transition on byte b, or count when there is none.
+    std::uint32_t find(std::uint8_t b) const;
+  };
 
   FstMap() = default;
-  std::optional<Node> node(std::uint64_t address) const;
+  bool decode(std::uint64_t address, Node& n) const;
   bool check_node(const Node& n) const;
   bool check_reachable() const;
 
@@ -82,10 +106,13 @@ class FstStream {
   Result<std::optional<FstEntry>, FstError> next();
 
  private:
+  // A node on the current path, decoded once when the walk enters it.
   struct Frame {
-    std::uint64_t address;
-    std::uint64_t output;  // sum of the outputs on the way here
-    std::uint32_t next_transition;
+    // Only the member initializers: value-initialization would zero the whole frame first.
+    Frame() {}
+    FstMap::Node node;
+    std::uint64_t output = 0;  // sum of the outputs on the way here
+    std::uint32_t next_transition = 0;
   };
 
   Result<std::optional<FstEntry>, FstError> found(std::uint64_t value);

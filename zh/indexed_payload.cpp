@@ -97,24 +97,30 @@ Result<Unit, Error> IndexedZhPayload::readings_into(std::uint64_t offset, std::v
   if (__builtin_add_overflow(readings_start_, offset, &p) || p >= bytes.size()) {
     return Err{Error::invalid_indexed_offset(offset)};
   }
-  auto count = read_u32_le_bytes(bytes, p, "reading_count");
-  if (!count) return Err{std::move(count).error()};
-  if (*count > kZhMaxReadingsPerSurface) {
-    return Err{Error::limit_exceeded("reading_count", *count, kZhMaxReadingsPerSurface)};
+  // Every record of a payload is read at load, so the reads are checked by hand rather
+  // than through read_u32_le_bytes. The position never passes the end: each step checks
+  // the bytes it moves over.
+  const auto u32_at = [&](std::uint64_t pos) {
+    const std::uint8_t* b = bytes.data() + pos;
+    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+  };
+  if (bytes.size() - p < 4) return Err{Error::truncated_indexed("reading_count")};
+  const std::uint32_t count = u32_at(p);
+  if (count > kZhMaxReadingsPerSurface) {
+    return Err{Error::limit_exceeded("reading_count", count, kZhMaxReadingsPerSurface)};
   }
   out.clear();
-  // p < size and every step below checks its bytes, so q stays within size + 4.
   std::uint64_t q = p + 4;
-  for (std::uint32_t i = 0; i < *count; ++i) {
-    auto len = read_u32_le_bytes(bytes, q, "reading_len");
-    if (!len) return Err{std::move(len).error()};
-    if (*len > kZhMaxReadingBytes) return Err{Error::limit_exceeded("reading_bytes", *len, kZhMaxReadingBytes)};
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (bytes.size() - q < 4) return Err{Error::truncated_indexed("reading_len")};
+    const std::uint32_t len = u32_at(q);
+    if (len > kZhMaxReadingBytes) return Err{Error::limit_exceeded("reading_bytes", len, kZhMaxReadingBytes)};
     q += 4;
-    if (bytes.size() - q < *len) return Err{Error::truncated_indexed("reading")};
-    const std::string_view reading = as_text(bytes.subspan(q, *len));
+    if (bytes.size() - q < len) return Err{Error::truncated_indexed("reading")};
+    const std::string_view reading = as_text(bytes.subspan(q, len));
     if (auto bad = validate_utf8(reading)) return Err{Error::invalid_indexed_utf8("reading", *bad)};
     out.push_back(reading);
-    q += *len;
+    q += len;
   }
   return Unit{};
 }

@@ -17,28 +17,53 @@ Result<std::vector<PinyinReadingPath>, CnLatticeError> search(const CedictReadin
   return std::move(*paths);
 }
 
-Result<std::optional<Lattice>, CnLatticeError> lattice_of_search(const CedictReadingIndex& index, std::string_view text,
-                                                                 const DictionaryOptions& options, bool allow_direct) {
-  auto paths = search(index, text, options, allow_direct);
-  if (!paths) return Err{std::move(paths).error()};
-  if (paths->empty()) return std::optional<Lattice>();
-  return std::optional<Lattice>(pinyin_lattice_from_reading_paths(*paths));
-}
-
 // Reading strings as symbols in one buffer: reading k is symbols[offsets[k] .. offsets[k + 1]).
-struct SymbolReadings {
-  std::vector<Symbol> symbols;
-  std::vector<std::size_t> offsets{0};
-
-  explicit SymbolReadings(const std::vector<std::string>& readings) {
-    for (const std::string& r : readings) {
-      append_symbols(r, symbols);
-      offsets.push_back(symbols.size());
+class SymbolReadings {
+ public:
+  template <class Readings>
+  explicit SymbolReadings(const Readings& readings) {
+    std::size_t bytes = 0;  // never fewer than the symbols
+    for (std::size_t k = 0; k < readings.size(); ++k) bytes += std::string_view(readings[k]).size();
+    symbols_.reserve(bytes);
+    offsets_.reserve(readings.size() + 1);
+    offsets_.push_back(0);
+    for (std::size_t k = 0; k < readings.size(); ++k) {
+      append_symbols(readings[k], symbols_);
+      offsets_.push_back(symbols_.size());
     }
   }
-  std::size_t size() const { return offsets.size() - 1; }
-  Symbols operator[](std::size_t k) const { return Symbols(symbols).subspan(offsets[k], offsets[k + 1] - offsets[k]); }
+  std::size_t size() const { return offsets_.size() - 1; }
+  Symbols operator[](std::size_t k) const {
+    return Symbols(symbols_).subspan(offsets_[k], offsets_[k + 1] - offsets_[k]);
+  }
+  // The minimized lattice of the readings.
+  Lattice compact_lattice() const {
+    std::vector<Symbols> views;
+    views.reserve(size());
+    for (std::size_t k = 0; k < size(); ++k) views.push_back((*this)[k]);
+    return Lattice::from_symbol_paths_compact(views);
+  }
+
+ private:
+  std::vector<Symbol> symbols_;
+  std::vector<std::size_t> offsets_;
 };
+
+// The readings of paths, one by one.
+struct PathReadings {
+  const std::vector<PinyinReadingPath>& paths;
+  std::size_t size() const { return paths.size(); }
+  std::string_view operator[](std::size_t k) const { return paths[k].reading; }
+};
+
+// The search's readings go from its one buffer straight to symbols.
+Result<std::optional<Lattice>, CnLatticeError> lattice_of_search(const CedictReadingIndex& index, std::string_view text,
+                                                                 const DictionaryOptions& options, bool allow_direct) {
+  auto keys = spelled_reading_paths_inner(index, text, options, allow_direct);
+  if (!keys) return Err{CnLatticeError::payload(keys.error())};
+  if (keys->size() == 0) return std::optional<Lattice>();
+  return std::optional<Lattice>(SymbolReadings(*keys).compact_lattice());
+}
 
 }  // namespace
 
@@ -54,10 +79,7 @@ std::optional<Lattice> direct_pinyin_lattice(std::string_view text) {
 }
 
 Lattice pinyin_lattice_from_reading_paths(const std::vector<PinyinReadingPath>& paths) {
-  std::vector<std::vector<Symbol>> symbols;
-  symbols.reserve(paths.size());
-  for (const PinyinReadingPath& p : paths) symbols.push_back(to_symbols(p.reading));
-  return Lattice::from_symbol_paths_compact(symbols);
+  return SymbolReadings(PathReadings{paths}).compact_lattice();
 }
 
 Result<std::optional<Lattice>, CnLatticeError> pinyin_lattice(const CedictReadingIndex& index, std::string_view text,

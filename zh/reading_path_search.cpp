@@ -105,22 +105,13 @@ class Search {
     return true;
   }
 
-  std::vector<std::string> keys() const {
-    // Spelled into one buffer first, so that each key walks its chain once and is
-    // then allocated at its size.
-    std::string spelled;
-    std::vector<std::size_t> ends;
-    ends.reserve(paths_[0].size());
+  // Each key walks its chain once.
+  SpelledKeys keys() const {
+    SpelledKeys out;
+    out.ends.reserve(paths_[0].size());
     for (std::size_t e = paths_[0].begin; e < paths_[0].end; ++e) {
-      keys_.append_key(e, spelled);
-      ends.push_back(spelled.size());
-    }
-    std::vector<std::string> out;
-    out.reserve(ends.size());
-    std::size_t begin = 0;
-    for (std::size_t end : ends) {
-      out.emplace_back(spelled, begin, end - begin);
-      begin = end;
+      keys_.append_key(e, out.spelled);
+      out.ends.push_back(out.spelled.size());
     }
     return out;
   }
@@ -188,12 +179,23 @@ class Search {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> search_reading_keys(std::string_view text, const DictionaryOptions& options,
-                                                            bool allow_direct, const SpanReadingsFn& lookup) {
-  if (text.empty() || options.max_span_chars == 0 || options.max_paths == 0) return std::vector<std::string>{};
+std::optional<SpelledKeys> search_spelled_reading_keys(std::string_view text, const DictionaryOptions& options,
+                                                       bool allow_direct, const SpanReadingsFn& lookup) {
+  if (text.empty() || options.max_span_chars == 0 || options.max_paths == 0) return SpelledKeys{};
   Search search(text, options, allow_direct, lookup);
   if (!search.run()) return std::nullopt;
   return search.keys();
+}
+
+// Spelled into one buffer first, so that each key is allocated once, at its size.
+std::optional<std::vector<std::string>> search_reading_keys(std::string_view text, const DictionaryOptions& options,
+                                                            bool allow_direct, const SpanReadingsFn& lookup) {
+  auto spelled = search_spelled_reading_keys(text, options, allow_direct, lookup);
+  if (!spelled) return std::nullopt;
+  std::vector<std::string> out;
+  out.reserve(spelled->size());
+  for (std::size_t k = 0; k < spelled->size(); ++k) out.emplace_back((*spelled)[k]);
+  return out;
 }
 
 }  // namespace vokta

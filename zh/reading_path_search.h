@@ -19,9 +19,25 @@ enum class SpanLookup { Found, Absent, Failed };
 // must stay valid until the search ends. Failed ends the search; the callee keeps why.
 using SpanReadingsFn = std::function<SpanLookup(std::string_view surface, std::vector<std::string_view>& readings)>;
 
+// Keys spelled one after another into one buffer: key k ends at ends[k] and starts where
+// key k - 1 ends (key 0 at 0).
+struct SpelledKeys {
+  std::string spelled;
+  std::vector<std::size_t> ends;
+
+  std::size_t size() const { return ends.size(); }
+  std::string_view operator[](std::size_t k) const {
+    const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+    return std::string_view(spelled).substr(begin, ends[k] - begin);
+  }
+};
+
 // The readings of the whole text in ascending byte order, without repeats; nothing when a
 // lookup failed. The options are taken as they are (their limits are the caller's check).
 std::optional<std::vector<std::string>> search_reading_keys(std::string_view text, const DictionaryOptions& options,
                                                             bool allow_direct, const SpanReadingsFn& lookup);
+// The same readings in one buffer, for callers that need no string of their own per key.
+std::optional<SpelledKeys> search_spelled_reading_keys(std::string_view text, const DictionaryOptions& options,
+                                                       bool allow_direct, const SpanReadingsFn& lookup);
 
 }  // namespace vokta

@@ -1,7 +1,5 @@
 #include "zh/reading_paths.h"
 
-#include "zh/reading_path_search.h"
-
 namespace vokta {
 
 std::optional<ZhArtifactPayloadError> option_limit_error(const DictionaryOptions& options) {
@@ -10,8 +8,10 @@ std::optional<ZhArtifactPayloadError> option_limit_error(const DictionaryOptions
   return ZhArtifactPayloadError::limit_exceeded(exceeded->option, exceeded->value, exceeded->limit);
 }
 
-Result<std::vector<PinyinReadingPath>, ZhArtifactPayloadError> reading_paths_with_stats_inner(
-    const CedictReadingIndex& index, std::string_view text, const DictionaryOptions& options, bool allow_direct) {
+Result<SpelledKeys, ZhArtifactPayloadError> spelled_reading_paths_inner(const CedictReadingIndex& index,
+                                                                        std::string_view text,
+                                                                        const DictionaryOptions& options,
+                                                                        bool allow_direct) {
   if (auto error = option_limit_error(options)) return Err{std::move(*error)};
   std::optional<ZhArtifactPayloadError> lookup_error;
   const SpanReadingsFn lookup = [&](std::string_view surface, std::vector<std::string_view>& readings) {
@@ -24,11 +24,18 @@ Result<std::vector<PinyinReadingPath>, ZhArtifactPayloadError> reading_paths_wit
     readings.insert(readings.end(), (*found)->begin(), (*found)->end());
     return SpanLookup::Found;
   };
-  auto keys = search_reading_keys(text, options, allow_direct, lookup);
+  auto keys = search_spelled_reading_keys(text, options, allow_direct, lookup);
   if (!keys) return Err{std::move(*lookup_error)};
+  return std::move(*keys);
+}
+
+Result<std::vector<PinyinReadingPath>, ZhArtifactPayloadError> reading_paths_with_stats_inner(
+    const CedictReadingIndex& index, std::string_view text, const DictionaryOptions& options, bool allow_direct) {
+  auto keys = spelled_reading_paths_inner(index, text, options, allow_direct);
+  if (!keys) return Err{std::move(keys).error()};
   std::vector<PinyinReadingPath> paths;
   paths.reserve(keys->size());
-  for (std::string& key : *keys) paths.push_back({std::move(key)});
+  for (std::size_t k = 0; k < keys->size(); ++k) paths.push_back({std::string((*keys)[k])});
   return paths;
 }
 

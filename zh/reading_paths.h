@@ -12,6 +12,7 @@
 #include "zh/dictionary_options.h"
 #include "zh/payload_error.h"
 #include "zh/reading_index.h"
+#include "zh/reading_path_search.h"
 
 namespace vokta {
 
@@ -31,5 +32,10 @@ std::optional<ZhArtifactPayloadError> option_limit_error(const DictionaryOptions
 // error.
 Result<std::vector<PinyinReadingPath>, ZhArtifactPayloadError> reading_paths_with_stats_inner(
     const CedictReadingIndex& index, std::string_view text, const DictionaryOptions& options, bool allow_direct);
+// The same readings in one buffer.
+Result<SpelledKeys, ZhArtifactPayloadError> spelled_reading_paths_inner(const CedictReadingIndex& index,
+                                                                        std::string_view text,
+                                                                        const DictionaryOptions& options,
+                                                                        bool allow_direct);
 
 }  // namespace vokta

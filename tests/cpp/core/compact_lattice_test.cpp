@@ -169,6 +169,50 @@ TEST(CompactLattice, RandomSetsMatchReference) {
   }
 }
 
+// Larger sets with long shared prefixes and suffixes, given as vectors and as views into
+// one buffer, sorted (as readings arrive) and shuffled.
+TEST(CompactLattice, LargerSetsAsVectorsAndViewsMatchReference) {
+  std::mt19937 rng(11);
+  constexpr Symbol alphabet[] = {'a', 'b', 0x4E00, 0x1F600};
+  for (int round = 0; round < 100; ++round) {
+    std::vector<Seq> paths(std::uniform_int_distribution<int>(1, 60)(rng));
+    for (Seq& p : paths) {
+      p.assign(std::uniform_int_distribution<std::size_t>(0, 3)(rng), 'a');
+      for (std::size_t k = std::uniform_int_distribution<std::size_t>(1, 8)(rng); k > 0; --k) {
+        p.push_back(alphabet[std::uniform_int_distribution<int>(0, 3)(rng)]);
+      }
+      p.insert(p.end(), std::uniform_int_distribution<std::size_t>(0, 3)(rng), 'b');
+    }
+    if (round % 2 == 0) std::sort(paths.begin(), paths.end());
+    Seq buffer;
+    std::vector<std::size_t> ends;
+    for (const Seq& p : paths) {
+      buffer.insert(buffer.end(), p.begin(), p.end());
+      ends.push_back(buffer.size());
+    }
+    std::vector<std::span<const Symbol>> views;
+    for (std::size_t k = 0, begin = 0; k < ends.size(); begin = ends[k++]) {
+      views.push_back(std::span<const Symbol>(buffer).subspan(begin, ends[k] - begin));
+    }
+    const std::string label = "round " + std::to_string(round);
+    const Arcs expected = arcs_of(reference_compact(paths));
+    EXPECT_EQ(arcs_of(*Lattice::try_from_symbol_paths_compact(paths)), expected) << label;
+    EXPECT_EQ(arcs_of(Lattice::from_symbol_paths_compact(views)), expected) << label;
+  }
+}
+
+TEST(CompactLattice, ViewsFollowTheEmptyPathRules) {
+  const Seq one{'a'};
+  const Seq none;
+  const auto error = [](std::vector<std::span<const Symbol>> views) {
+    auto lattice = Lattice::try_from_symbol_paths_compact(std::span<const std::span<const Symbol>>(views));
+    return lattice ? std::string() : debug(lattice.error());
+  };
+  EXPECT_EQ(error({}), "Empty");
+  EXPECT_EQ(error({none, one}), "MixedEmptyAndNonEmptyPaths");
+  EXPECT_EQ(error({none}), "");
+}
+
 TEST(CompactLattice, LongSequenceNeedsNoDeepStack) {
   const std::size_t length = 200'000;
   std::vector<Seq> paths(2, Seq(length));
