@@ -28,8 +28,7 @@ constexpr std::uint64_t kNoCutoff = ~std::uint64_t{0};
 class TextSymbols {
  public:
   explicit TextSymbols(std::string_view text) {
-    if (text.size() <= kInline && std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
-      std::copy(text.begin(), text.end(), inline_.begin());
+    if (text.size() <= kInline && widen_ascii(text)) {
       symbols_ = Symbols(inline_.data(), text.size());
     } else {
       heap_ = to_symbols(text);
@@ -42,6 +41,18 @@ class TextSymbols {
 
  private:
   static constexpr std::size_t kInline = 128;
+
+  // Widens in one pass and tells afterwards whether every byte was ASCII.
+  bool widen_ascii(std::string_view text) {
+    unsigned char seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      seen |= c;
+      inline_[i] = c;
+    }
+    return seen < 0x80;
+  }
+
   std::array<Symbol, kInline> inline_;
   std::vector<Symbol> heap_;
   Symbols symbols_;

@@ -71,7 +71,7 @@ bool convert_text(PyObject* obj, std::string& out) {
   Py_ssize_t size = 0;
   const char* data = PyUnicode_AsUTF8AndSize(obj, &size);  // a lone surrogate: UnicodeEncodeError
   if (!data) return false;
-  out.assign(data, static_cast<std::size_t>(size));
+  out.append(data, static_cast<std::size_t>(size));  // `out` is empty: append is the cheap copy
   return true;
 }
 
