@@ -33,6 +33,7 @@
 #include "python/dictionary_options.h"
 #include "python/partial_alignment.h"
 #include "python/path_metrics.h"
+#include "python/reading_patterns.h"
 
 namespace vokta::py::methods {
 
@@ -293,18 +294,15 @@ PyObject* path_matrix_method(PyObject* self, PyObject* const* args, Py_ssize_t n
 
 // ---- Partial alignments ------------------------------------------------------------------
 
-// The query's readings, decoded once per call, and the best similarity of a span's
-// readings to them on one workspace of the call.
+// The query's readings, decoded and turned into patterns once per call, and the best
+// similarity of a span's readings to them.
 class QueryReadings {
  public:
-  explicit QueryReadings(const PathSet& readings) : symbols_(readings) {}
-  double best_similarity(const PathSet& span_readings) {
-    return vokta::py::best_similarity(symbols_, SymbolLists(span_readings), workspace_);
-  }
+  explicit QueryReadings(const PathSet& readings) { patterns_.assign(SymbolLists(readings)); }
+  double best_similarity(const PathSet& span_readings) { return patterns_.best_similarity(SymbolLists(span_readings)); }
 
  private:
-  SymbolLists symbols_;
-  StringDistanceWorkspace workspace_;
+  ReadingPatterns patterns_;  // the query's patterns serve every span
 };
 
 template <class L>

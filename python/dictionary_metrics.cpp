@@ -78,18 +78,6 @@ Outcome<Matrix<double>> similarity_matrix(std::vector<PathSet> queries, std::vec
 
 }  // namespace
 
-double best_similarity(const SymbolLists& left, const SymbolLists& right, StringDistanceWorkspace& workspace) {
-  double best = 0.0;
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    for (std::size_t j = 0; j < right.size(); ++j) {
-      const Symbols l = left[i], r = right[j];
-      best = std::max(best, normalized_similarity_from_distance(workspace.levenshtein(l, r), l.size(), r.size()));
-      if (best == 1.0) return best;
-    }
-  }
-  return best;
-}
-
 Outcome<std::uint64_t> combined_distance_with_cutoff(std::string_view left, std::string_view right,
                                                      const Lattice& left_lattice, const Lattice& right_lattice,
                                                      std::optional<std::uint64_t> cutoff) {

@@ -51,10 +51,6 @@ Outcome<Matrix<double>> cdist_similarity_matrix(std::vector<PathSet> queries, st
 Outcome<Matrix<double>> cdist_normalized_distance_matrix(std::vector<PathSet> queries, std::vector<PathSet> choices,
                                                          std::optional<double> cutoff);
 
-// The best normalized similarity over all pairs of one left and one right reading, 0.0
-// when either side has none; stops at the first perfect pair.
-double best_similarity(const SymbolLists& left, const SymbolLists& right, StringDistanceWorkspace& workspace);
-
 // The readings of every text in order, by `produce` (text -> Result<T, E>); the first
 // error ends the walk as a ValueError with its display text.
 template <class Produce>
