@@ -32,7 +32,7 @@ def load_levenshtein():
     try:
         import Levenshtein
     except ImportError:
-        print("skipped: python-Levenshtein is not installed")
+        print("skipped: python-Levenshtein is not installed (Debian: apt-get install python3-levenshtein)")
         return None
     return Levenshtein.distance
 
