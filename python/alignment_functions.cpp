@@ -30,15 +30,14 @@ static_assert(kCutoff == param_index(kDistanceParams, "score_cutoff"));
 
 Lattice chain(const std::string& text) { return Lattice::from_paths(std::span<const std::string>(&text, 1)); }
 
-// Each span as a one-chain lattice against the query's, with a fresh workspace per span.
+// Each span as a one-chain lattice against the query's; one workspace serves every span.
 class SpanLatticeDistance {
  public:
   SpanLatticeDistance(const std::string& query, std::optional<std::uint64_t> cutoff)
       : query_(chain(query)), cutoff_(cutoff) {}
-  SpanScore<std::uint64_t> operator()(const Span& span) const {
-    DistanceWorkspace workspace;
+  SpanScore<std::uint64_t> operator()(const Span& span) {
     Outcome<std::uint64_t> d =
-        distance_with_cutoff_workspace(query_, chain(std::string(span.text)), cutoff_, workspace);
+        distance_with_cutoff_workspace(query_, chain(std::string(span.text)), cutoff_, workspace_);
     if (!d) return Err{std::move(d.error())};
     return std::optional<std::uint64_t>(*d);
   }
@@ -46,6 +45,7 @@ class SpanLatticeDistance {
  private:
   Lattice query_;
   std::optional<std::uint64_t> cutoff_;
+  DistanceWorkspace workspace_;
 };
 
 PyObject* partial_distance_alignment_function(PyObject*, PyObject* const* args, Py_ssize_t nargs,

@@ -181,7 +181,6 @@ bool validate_distance_score_cutoff(PyObject* obj, std::uint64_t& out) {
   return true;
 }
 
-
 std::size_t count_kind(std::span<const Param> params, Kind kind) {
   std::size_t n = 0;
   for (const Param& p : params) n += p.kind == kind;

@@ -4,19 +4,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "core/debug_str.h"
 #include "core/utf8.h"
 #include "python/dictionary_options.h"
 #include "python/file_names.h"
+#include "zh/artifact_records.h"
 #include "zh/io_error.h"
 #include "zh/payload_file.h"
+#include "zh/reading_index.h"
 
 namespace vokta::py {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// `root` joined with `relative`, which must be relative, free of ".." components and of
+// backslashes. The empty path gives the root. Nothing is looked up on disk.
 Outcome<fs::path> resolve_bundle_path(const fs::path& root, std::string_view relative) {
   bool escapes = relative.find('\\') != std::string_view::npos || relative.starts_with('/');
   for (const fs::path& part : fs::path(relative)) escapes = escapes || part == "..";
@@ -26,6 +34,7 @@ Outcome<fs::path> resolve_bundle_path(const fs::path& root, std::string_view rel
   return root / fs::path(relative);
 }
 
+// The file "metadata.yaml" inside `metadata_path` when that is a directory, else the path itself.
 fs::path metadata_file_path(const std::string& metadata_path) {
   std::error_code ignored;
   if (!has_nul(metadata_path) && fs::is_directory(metadata_path, ignored)) {
@@ -34,6 +43,7 @@ fs::path metadata_file_path(const std::string& metadata_path) {
   return fs::path(metadata_path);
 }
 
+// `bundle_dir` when given, else the metadata file's parent ("." when it has none).
 fs::path bundle_root(const std::optional<std::string>& bundle_dir, const fs::path& metadata_file) {
   if (bundle_dir) return fs::path(*bundle_dir);
   // Only the empty path and a bare root have no parent.
@@ -41,12 +51,10 @@ fs::path bundle_root(const std::optional<std::string>& bundle_dir, const fs::pat
   return metadata_file.parent_path();
 }
 
-namespace {
-
 CallError os_call_error() { return value_error(display(os_error(errno))); }
 
-}  // namespace
-
+// The whole file as UTF-8 text; an error reads as the system's text alone. Not zh's
+// ReadOnlyFile: this read has no size bound, waits on open and retries an interrupted read.
 Outcome<std::string> read_text_file(const fs::path& path) {
   if (has_nul(path.native())) return Err{value_error(kNulInFileName)};
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -69,6 +77,7 @@ Outcome<std::string> read_text_file(const fs::path& path) {
   return text;
 }
 
+// Entry count, pinyin view, then canonical checksum.
 Outcome<Unit> verify_zh_metadata_payload(const ZhArtifactMetadata& metadata, const CedictReadingIndex& index) {
   if (index.entry_count() != metadata.build.entries) {
     return Err{value_error("entry count mismatch: metadata has " + std::to_string(metadata.build.entries) +
@@ -90,8 +99,6 @@ Outcome<Unit> verify_zh_metadata_payload(const ZhArtifactMetadata& metadata, con
   }
   return Unit{};
 }
-
-namespace {
 
 Outcome<ZhArtifactMetadata> read_zh_metadata(const fs::path& metadata_file) {
   auto text = read_text_file(metadata_file);

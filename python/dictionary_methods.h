@@ -346,6 +346,7 @@ PyObject* partial_distance_method(PyObject* self, PyObject* const* args, Py_ssiz
     if (!q) return Err{std::move(q).error()};
     QueryReadings readings(*q);
     const Lattice query_lattice = Lattice::from_paths(*q);
+    DistanceWorkspace workspace;  // serves every span
     return partial_distance_alignment(
         query, text, effective_partial_span_limit(query, width, *q), cutoff,
         [&](const Span& span) -> SpanScore<std::uint64_t> {
@@ -353,7 +354,6 @@ PyObject* partial_distance_method(PyObject* self, PyObject* const* args, Py_ssiz
           if (!p) return Err{std::move(p).error()};
           // Spans with nothing in common with the query are never measured.
           if (!*p || readings.best_similarity(**p) <= 0.0) return std::optional<std::uint64_t>();
-          DistanceWorkspace workspace;
           auto d = distance_with_cutoff_workspace(query_lattice, Lattice::from_paths(**p), cutoff, workspace);
           if (!d) return Err{std::move(d).error()};
           return std::optional<std::uint64_t>(*d);

@@ -129,15 +129,4 @@ Outcome<Matrix<double>> cdist_normalized_distance_matrix(std::vector<PathSet> qu
                            [&](double best) { return normalized_distance_with_cutoff(1.0 - best, cutoff); });
 }
 
-Outcome<std::vector<Lattice>> zh_lattices(const CedictReadingIndex& index, const DictionaryOptions& options,
-                                          std::span<const std::string> texts) {
-  return readings_of_each(texts, [&](const std::string& text) { return zh_or_direct_lattice(text, index, options); });
-}
-
-Outcome<std::vector<PathSet>> zh_path_sets(const CedictReadingIndex& index, const DictionaryOptions& options,
-                                           std::span<const std::string> texts) {
-  return readings_of_each(texts,
-                          [&](const std::string& text) { return zh_or_direct_pinyin_paths(text, index, options); });
-}
-
 }  // namespace vokta::py

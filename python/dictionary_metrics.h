@@ -18,8 +18,6 @@
 #include "python/call_error.h"
 #include "python/score_matrix.h"
 #include "python/symbol_lists.h"
-#include "zh/pinyin_readings.h"
-#include "zh/reading_index.h"
 
 namespace vokta::py {
 
@@ -66,10 +64,5 @@ auto readings_of_each(std::span<const std::string> texts, Produce&& produce) {
   }
   return Outcome<std::vector<T>>(std::move(out));
 }
-
-Outcome<std::vector<Lattice>> zh_lattices(const CedictReadingIndex& index, const DictionaryOptions& options,
-                                          std::span<const std::string> texts);
-Outcome<std::vector<PathSet>> zh_path_sets(const CedictReadingIndex& index, const DictionaryOptions& options,
-                                           std::span<const std::string> texts);
 
 }  // namespace vokta::py

@@ -43,10 +43,6 @@ class TextSpanIter {
   bool emitted_empty_ = false;
 };
 
-inline TextSpanIter text_spans(std::string_view text, std::uint64_t max_span_chars, bool query_is_empty) {
-  return TextSpanIter(text, max_span_chars, query_is_empty);
-}
-
 // The best span: (score, 0, query characters, start, end) in Python.
 template <class Score>
 struct Alignment {
@@ -85,7 +81,7 @@ Outcome<std::optional<Alignment<double>>> partial_ratio_alignment(std::string_vi
                                                                   std::optional<double> cutoff, Scorer&& score) {
   const std::uint64_t query_chars = char_count(query);
   std::optional<Alignment<double>> best;
-  TextSpanIter spans = text_spans(text, max_span_chars, query.empty());
+  TextSpanIter spans(text, max_span_chars, query.empty());
   while (const std::optional<Span> span = spans.next()) {
     SpanScore<double> answer = score(*span);
     if (!answer) return Err{std::move(answer.error())};
@@ -110,7 +106,7 @@ Outcome<std::optional<Alignment<std::uint64_t>>> partial_distance_alignment(std:
                                                                             Scorer&& score) {
   const std::uint64_t query_chars = char_count(query);
   std::optional<Alignment<std::uint64_t>> best;
-  TextSpanIter spans = text_spans(text, max_span_chars, query.empty());
+  TextSpanIter spans(text, max_span_chars, query.empty());
   while (const std::optional<Span> span = spans.next()) {
     SpanScore<std::uint64_t> answer = score(*span);
     if (!answer) return Err{std::move(answer.error())};

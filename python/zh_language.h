@@ -69,12 +69,14 @@ struct ZhLanguage {
 
   static Outcome<std::vector<Lattice>> lattices(const Value& v, const DictionaryOptions& options,
                                                 std::span<const std::string> texts) {
-    return zh_lattices(v.index, options, texts);
+    return readings_of_each(texts,
+                            [&](const std::string& text) { return zh_or_direct_lattice(text, v.index, options); });
   }
 
   static Outcome<std::vector<PathSet>> path_sets(const Value& v, const DictionaryOptions& options,
                                                  std::span<const std::string> texts) {
-    return zh_path_sets(v.index, options, texts);
+    return readings_of_each(texts,
+                            [&](const std::string& text) { return zh_or_direct_pinyin_paths(text, v.index, options); });
   }
 };
 

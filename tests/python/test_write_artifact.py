@@ -1,12 +1,12 @@
 # The artifact writer that the loader tests use to make their payload files.
-import os
 import struct
 import subprocess
 
+import make_sample_bundle as sample
 import pytest
+from zh_dictionaries import BUILD_DIR
 
-_build = os.environ.get("VOKTA_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
-TOOL = os.path.join(os.path.abspath(_build), "tools", "vokta-write-artifact")
+TOOL = sample.writer_path(BUILD_DIR)
 
 
 def write(tmp_path, mode, lines, *options):
