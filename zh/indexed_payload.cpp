@@ -88,7 +88,7 @@ Result<IndexedZhPayload, Error> IndexedZhPayload::open(ZhPayloadBytes bytes, con
   if (fst->len() != header.entry_count) {
     return Err{Error::indexed_entry_count_mismatch(header.entry_count, fst->len())};
   }
-  return IndexedZhPayload(std::move(*fst), std::move(bytes), kHeaderBytes + header.fst_len, header.entry_count);
+  return IndexedZhPayload(std::move(*fst), std::move(bytes), kHeaderBytes + header.fst_len);
 }
 
 Result<Unit, Error> IndexedZhPayload::readings_at(std::uint64_t offset, std::vector<std::string_view>& out) const {
