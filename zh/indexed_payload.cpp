@@ -88,10 +88,10 @@ Result<IndexedZhPayload, Error> IndexedZhPayload::open(ZhPayloadBytes bytes, con
   if (fst->len() != header.entry_count) {
     return Err{Error::indexed_entry_count_mismatch(header.entry_count, fst->len())};
   }
-  return IndexedZhPayload(std::move(*fst), std::move(bytes), kHeaderBytes + header.fst_len, header.entry_count);
+  return IndexedZhPayload(std::move(*fst), std::move(bytes), kHeaderBytes + header.fst_len);
 }
 
-Result<Unit, Error> IndexedZhPayload::readings_into(std::uint64_t offset, std::vector<std::string_view>& out) const {
+Result<Unit, Error> IndexedZhPayload::readings_at(std::uint64_t offset, std::vector<std::string_view>& out) const {
   const std::span<const std::uint8_t> bytes(*bytes_);
   std::uint64_t p = 0;
   if (__builtin_add_overflow(readings_start_, offset, &p) || p >= bytes.size()) {
@@ -125,13 +125,6 @@ Result<Unit, Error> IndexedZhPayload::readings_into(std::uint64_t offset, std::v
   return Unit{};
 }
 
-Result<std::vector<std::string_view>, Error> IndexedZhPayload::readings_at(std::uint64_t offset) const {
-  std::vector<std::string_view> out;
-  auto done = readings_into(offset, out);
-  if (!done) return Err{std::move(done).error()};
-  return out;
-}
-
 Result<Unit, Error> IndexedZhPayload::validate_entries(bool tone_digits) const {
   ReadingsCheck check(tone_digits);
   std::vector<std::string_view> readings;
@@ -150,7 +143,7 @@ Result<Unit, Error> IndexedZhPayload::validate_entries(bool tone_digits) const {
     }
     const std::uint64_t offset = next->value().value;
     if (checked_offsets.contains(offset)) continue;
-    auto decoded = readings_into(offset, readings);
+    auto decoded = readings_at(offset, readings);
     if (!decoded) return Err{std::move(decoded).error()};
     if (readings.empty()) return Err{Error::empty_readings(surface)};
     auto checked = check.check(surface, readings);

@@ -45,24 +45,21 @@ class IndexedZhPayload {
   // Every key and its record: UTF-8 surface, bounds, readings in normal form, no repeats.
   Result<Unit, ZhArtifactPayloadError> validate_entries(bool tone_digits) const;
 
-  // The record at `offset` (relative to the readings section), as views into the payload.
-  Result<std::vector<std::string_view>, ZhArtifactPayloadError> readings_at(std::uint64_t offset) const;
-  Result<Unit, ZhArtifactPayloadError> readings_into(std::uint64_t offset, std::vector<std::string_view>& out) const;
+  // The record at `offset` (relative to the readings section) into `out`, as views into
+  // the payload.
+  Result<Unit, ZhArtifactPayloadError> readings_at(std::uint64_t offset, std::vector<std::string_view>& out) const;
 
   const FstMap& fst_map() const { return fst_map_; }
-  std::uint64_t entry_count() const { return entry_count_; }
+  // The header's count, which `open` has found equal to the transducer's.
+  std::uint64_t entry_count() const { return fst_map_.len(); }
 
  private:
-  IndexedZhPayload(FstMap fst_map, ZhPayloadBytes bytes, std::uint64_t readings_start, std::uint64_t entry_count)
-      : fst_map_(std::move(fst_map)),
-        bytes_(std::move(bytes)),
-        readings_start_(readings_start),
-        entry_count_(entry_count) {}
+  IndexedZhPayload(FstMap fst_map, ZhPayloadBytes bytes, std::uint64_t readings_start)
+      : fst_map_(std::move(fst_map)), bytes_(std::move(bytes)), readings_start_(readings_start) {}
 
   FstMap fst_map_;
   ZhPayloadBytes bytes_;
   std::uint64_t readings_start_;
-  std::uint64_t entry_count_;
 };
 
 }  // namespace vokta

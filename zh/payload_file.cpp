@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "zh/payload_limits.h"
@@ -43,20 +42,9 @@ Result<std::vector<std::uint8_t>, Error> read_payload_file_bounded(const std::fi
 
   auto file = ReadOnlyFile::open(path);
   if (!file) return Err{Error::io(display(file.error()))};
-  constexpr std::size_t kChunk = 8192;
-  std::uint64_t budget = kZhMaxPayloadBytes + 1;
   std::vector<std::uint8_t> bytes;
-  // One extra chunk so that reading up to the end of a file of the stated size never reallocates.
-  bytes.reserve(size + kChunk);
-  while (budget > 0) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, budget));
-    const std::size_t used = bytes.size();
-    bytes.resize(used + want);
-    auto n = file->read(bytes.data() + used, want);
-    if (!n) return Err{Error::io(display(n.error()))};
-    bytes.resize(used + *n);
-    if (*n == 0) break;
-    budget -= *n;
+  if (auto read = file->read_to_end(bytes, kZhMaxPayloadBytes, 8192); !read) {
+    return Err{Error::io(display(read.error()))};
   }
   if (bytes.size() > kZhMaxPayloadBytes) return Err{payload_too_large(bytes.size())};
   return bytes;

@@ -49,13 +49,6 @@ class SymbolReadings {
   std::vector<std::size_t> offsets_;
 };
 
-// The readings of paths, one by one.
-struct PathReadings {
-  const std::vector<PinyinReadingPath>& paths;
-  std::size_t size() const { return paths.size(); }
-  std::string_view operator[](std::size_t k) const { return paths[k].reading; }
-};
-
 // The search's readings go from its one buffer straight to symbols.
 Result<std::optional<Lattice>, CnLatticeError> lattice_of_search(const CedictReadingIndex& index, std::string_view text,
                                                                  const DictionaryOptions& options, bool allow_direct) {
@@ -76,10 +69,6 @@ std::optional<Lattice> direct_pinyin_lattice(std::string_view text) {
   if (!can_build_direct_pinyin_input(text)) return std::nullopt;
   const std::array<std::string, 1> path{normalize_direct_pinyin_input(text)};
   return Lattice::from_paths(path);
-}
-
-Lattice pinyin_lattice_from_reading_paths(const std::vector<PinyinReadingPath>& paths) {
-  return SymbolReadings(PathReadings{paths}).compact_lattice();
 }
 
 Result<std::optional<Lattice>, CnLatticeError> pinyin_lattice(const CedictReadingIndex& index, std::string_view text,

@@ -23,9 +23,6 @@ Result<DictionaryOptions, CnLatticeError> validate_pinyin_options(const Dictiona
 // The one-chain lattice of typed pinyin; none when the text is not typed pinyin.
 std::optional<Lattice> direct_pinyin_lattice(std::string_view text);
 
-// The minimized lattice of the readings; they must not mix the empty reading with others.
-Lattice pinyin_lattice_from_reading_paths(const std::vector<PinyinReadingPath>& paths);
-
 // The lattice of the dictionary readings (hybrid: also typed-pinyin spans); none when the
 // text has no reading.
 Result<std::optional<Lattice>, CnLatticeError> pinyin_lattice(const CedictReadingIndex& index, std::string_view text,

@@ -26,17 +26,17 @@ Result<std::size_t, IoError> ReadOnlyFile::read(void* out, std::size_t max) {
   return static_cast<std::size_t>(n);
 }
 
-Result<Unit, IoError> ReadOnlyFile::read_to_end(std::string& out, std::size_t limit) {
-  constexpr std::size_t kChunk = 64 * 1024;
+template <class Bytes>
+Result<Unit, IoError> ReadOnlyFile::append_bounded(Bytes& out, std::size_t limit, std::size_t chunk) {
   // Room for the whole file up front: growing by doubling would hold up to three times
   // its size at once.
   struct stat st {};
   if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= limit) {
-    out.reserve(out.size() + static_cast<std::size_t>(st.st_size) + kChunk);
+    out.reserve(out.size() + static_cast<std::size_t>(st.st_size) + chunk);
   }
   for (const std::size_t start = out.size(); out.size() - start <= limit;) {
     const std::size_t used = out.size();
-    const std::size_t want = std::min(kChunk, limit + 1 - (used - start));
+    const std::size_t want = std::min(chunk, limit + 1 - (used - start));
     out.resize(used + want);
     auto n = read(out.data() + used, want);
     if (!n) {
@@ -47,6 +47,14 @@ Result<Unit, IoError> ReadOnlyFile::read_to_end(std::string& out, std::size_t li
     if (*n == 0) break;
   }
   return Unit{};
+}
+
+Result<Unit, IoError> ReadOnlyFile::read_to_end(std::string& out, std::size_t limit, std::size_t chunk) {
+  return append_bounded(out, limit, chunk);
+}
+
+Result<Unit, IoError> ReadOnlyFile::read_to_end(std::vector<std::uint8_t>& out, std::size_t limit, std::size_t chunk) {
+  return append_bounded(out, limit, chunk);
 }
 
 }  // namespace vokta

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/result.h"
 #include "zh/io_error.h"
@@ -21,12 +23,17 @@ class ReadOnlyFile {
 
   // Bytes read into `out` (at most `max`); 0 at the end of the file.
   Result<std::size_t, IoError> read(void* out, std::size_t max);
-  // Appends the rest of the file to `out`, but no more than `limit` + 1 bytes, so that a
-  // caller can tell a file beyond its limit: a device or a growing file can have no end.
-  Result<Unit, IoError> read_to_end(std::string& out, std::size_t limit);
+  // Appends the rest of the file to `out` in reads of at most `chunk` bytes, but no more
+  // than `limit` + 1 bytes, so that a caller can tell a file beyond its limit: a device or
+  // a growing file can have no end.
+  Result<Unit, IoError> read_to_end(std::string& out, std::size_t limit, std::size_t chunk = 64 * 1024);
+  Result<Unit, IoError> read_to_end(std::vector<std::uint8_t>& out, std::size_t limit, std::size_t chunk);
 
  private:
   explicit ReadOnlyFile(int fd) : fd_(fd) {}
+  template <class Bytes>
+  Result<Unit, IoError> append_bounded(Bytes& out, std::size_t limit, std::size_t chunk);
+
   int fd_;
 };
 

@@ -137,7 +137,7 @@ Result<bool, Error> CedictReadingIndex::try_readings_into(std::string_view surfa
   const auto& indexed = std::get<IndexedZhPayload>(storage_);
   const std::optional<std::uint64_t> offset = indexed.fst_map().get(surface);
   if (!offset) return false;
-  if (auto decoded = indexed.readings_into(*offset, out); !decoded) return Err{std::move(decoded).error()};
+  if (auto decoded = indexed.readings_at(*offset, out); !decoded) return Err{std::move(decoded).error()};
   return true;
 }
 
@@ -175,7 +175,7 @@ void CedictReadingIndex::for_each_sorted(Fn&& fn) const {
     if (auto bad = validate_utf8(surface)) {
       expectation_failed(kDecodeExpectation, debug(Error::invalid_indexed_utf8("surface", *bad)));
     }
-    if (auto done = indexed.readings_into(next->value().value, readings); !done) {
+    if (auto done = indexed.readings_at(next->value().value, readings); !done) {
       expectation_failed(kDecodeExpectation, debug(done.error()));
     }
     fn(surface, std::span<const std::string_view>(readings));

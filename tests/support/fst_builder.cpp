@@ -17,10 +17,6 @@ unsigned pack_size(std::uint64_t v) {
   return n;
 }
 
-void push_le(std::vector<std::uint8_t>& out, std::uint64_t v, unsigned width) {
-  for (unsigned i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 // The 6-bit code of a one-transition node's input: its position + 1 in the common
 // inputs, or 0 when the byte is stored explicitly.
 unsigned common_code(std::uint8_t input) {
@@ -39,6 +35,10 @@ std::uint32_t crc32c(const std::vector<std::uint8_t>& bytes) {
 }
 
 }  // namespace
+
+void push_le(std::vector<std::uint8_t>& out, std::uint64_t v, unsigned width) {
+  for (unsigned i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
 
 FstBuilder::FstBuilder(std::uint64_t fst_version) : version_(fst_version), last_address_(kNone) {
   if (fst_version < 1 || fst_version > 3) throw std::invalid_argument("fst version must be 1, 2 or 3");

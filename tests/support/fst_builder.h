@@ -55,6 +55,10 @@ class FstBuilder {
   std::unordered_map<std::string, std::uint64_t> registry_;  // node content to address
 };
 
+// Appends the lowest `width` bytes of `v`, least significant first: the byte order of
+// every number in the sections and payloads.
+void push_le(std::vector<std::uint8_t>& out, std::uint64_t v, unsigned width);
+
 // Builds the section of `entries`, which must be sorted by key without repeats.
 std::vector<std::uint8_t> build_fst(std::span<const std::pair<std::string, std::uint64_t>> entries,
                                     std::uint64_t fst_version = 3);

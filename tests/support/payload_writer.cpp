@@ -11,10 +11,6 @@
 namespace vokta {
 namespace {
 
-void push_le(std::vector<std::uint8_t>& out, std::uint64_t v, unsigned width) {
-  for (unsigned i = 0; i < width; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 void push_bytes(std::vector<std::uint8_t>& out, std::string_view s) { out.insert(out.end(), s.begin(), s.end()); }
 
 std::string readings_record(const std::vector<std::string>& readings) {
