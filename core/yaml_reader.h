@@ -36,7 +36,7 @@ std::string display(const YamlError& e);
 
 // libyaml's 0-based position of an event.
 struct YamlMark {
-  std::size_t line = 0, column = 0, index = 0;
+  std::size_t line = 0, column = 0;
 };
 
 enum class YamlEventKind : std::uint8_t {
