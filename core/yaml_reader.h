@@ -98,6 +98,8 @@ class YamlReader {
     std::size_t index;
   };
   bool fail(std::string_view message, const YamlMark& mark);
+  // The next event, its error copied on failure.
+  bool next_event(YamlEvent& out, bool follow_aliases);
   bool skip_value();
   bool finish_document();
 
