@@ -5,11 +5,6 @@
 
 namespace vokta {
 
-std::string display(const DistanceError& e) {
-  return "distance matrix " + std::to_string(e.left_nodes) + "x" + std::to_string(e.right_nodes) +
-         " exceeds the maximum of " + std::to_string(e.max_cells) + " cells";
-}
-
 std::pair<Symbols, Symbols> trim_common_affixes(Symbols left, Symbols right) {
   std::size_t p = 0;
   const std::size_t shorter = std::min(left.size(), right.size());

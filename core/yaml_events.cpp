@@ -16,7 +16,7 @@ constexpr char kRepetitionLimit[] = "repetition limit exceeded";
 // with the square of the flow nesting depth, stays fast on a hostile input.
 constexpr std::size_t kMaxNesting = 1000;
 
-YamlMark to_mark(const yaml_mark_t& m) { return {m.line, m.column, m.index}; }
+YamlMark to_mark(const yaml_mark_t& m) { return {m.line, m.column}; }
 
 bool at_start(const yaml_mark_t& m) { return m.line == 0 && m.column == 0; }
 

@@ -30,11 +30,13 @@ bool yaml_is_null(const YamlEvent& e) {
 YamlReader::YamlReader(std::string_view input) : events_(std::make_unique<YamlEvents>(input)) {}
 YamlReader::~YamlReader() = default;
 
-bool YamlReader::next_value(YamlEvent& out) {
-  if (events_->next(out, true)) return true;
+bool YamlReader::next_event(YamlEvent& out, bool follow_aliases) {
+  if (events_->next(out, follow_aliases)) return true;
   error_ = events_->error();
   return false;
 }
+
+bool YamlReader::next_value(YamlEvent& out) { return next_event(out, true); }
 
 bool YamlReader::read_document(const YamlRecordSpec& spec, void* record) {
   YamlEvent e;
@@ -135,10 +137,7 @@ bool YamlReader::skip_value() {
   std::size_t depth = 0;
   do {
     YamlEvent e;
-    if (!events_->next(e, false)) {
-      error_ = events_->error();
-      return false;
-    }
+    if (!next_event(e, false)) return false;
     if (is_node_start(e)) {
       ++depth;
     } else if (e.kind == YamlEventKind::SequenceEnd || e.kind == YamlEventKind::MappingEnd) {

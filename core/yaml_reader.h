@@ -36,7 +36,7 @@ std::string display(const YamlError& e);
 
 // libyaml's 0-based position of an event.
 struct YamlMark {
-  std::size_t line = 0, column = 0, index = 0;
+  std::size_t line = 0, column = 0;
 };
 
 enum class YamlEventKind : std::uint8_t {
@@ -98,6 +98,8 @@ class YamlReader {
     std::size_t index;
   };
   bool fail(std::string_view message, const YamlMark& mark);
+  // The next event, its error copied on failure.
+  bool next_event(YamlEvent& out, bool follow_aliases);
   bool skip_value();
   bool finish_document();
 
