@@ -143,9 +143,9 @@ R run_caught(F& f) noexcept {
 
 // Runs `f` with the interpreter lock released. `f` returns a T, a Result<T, Refusal> or
 // an Outcome<T> and must not touch any Python object; a refusal comes back as its
-// ValueError. A failed expectation (or any other C++ exception) comes
-// back as a Panic CallError and exhausted memory as NoMemory, so no exception leaves
-// the region and the lock is always taken back.
+// ValueError. A failed expectation (or any other C++ exception) comes back as a Panic
+// CallError and exhausted memory as NoMemory, so no exception leaves the region and the
+// lock is always taken back.
 template <class F>
 auto without_gil(F&& f) -> typename detail::OutcomeOf<std::invoke_result_t<F&>>::type {
   using R = typename detail::OutcomeOf<std::invoke_result_t<F&>>::type;
