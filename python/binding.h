@@ -1,7 +1,8 @@
 // The binding layer over the CPython C API. A parameter table per callable drives the
 // matching of fast-call arguments, their conversion into owned C++ values and every
 // TypeError text; computations run with the interpreter lock released and hand back
-// plain values or a carried CallError, which become Python objects once it is held again.
+// plain values, a computation's Refusal or a carried CallError, which become Python
+// objects once it is held again.
 #pragma once
 
 #define PY_SSIZE_T_CLEAN
@@ -22,49 +23,13 @@
 #include <vector>
 
 #include "core/expect.h"
+#include "core/refusal.h"
+#include "core/result.h"
 #include "python/call_error.h"
+#include "python/param.h"
+#include "python/text_signature.h"
 
 namespace vokta::py {
-
-// What a parameter accepts and what it becomes:
-//   Text            str (subclasses too)                      -> std::string (UTF-8 copy)
-//   TextList        any sequence except str, items str        -> std::vector<std::string>
-//   UnsignedCount   int / __index__ in 0..2^64-1              -> std::uint64_t
-//   CombinedCutoff  int / __index__ in 0..2^63-1, not bool    -> std::uint64_t (checked last)
-//   Fraction        float or anything float() takes           -> double
-//   Flag            True / False / numpy bool                 -> bool
-enum class Kind { Text, TextList, UnsignedCount, CombinedCutoff, Fraction, Flag };
-
-enum class Placement { Positional, KeywordOnly };
-inline constexpr Placement Positional = Placement::Positional;
-inline constexpr Placement KeywordOnly = Placement::KeywordOnly;
-
-// Optional: may be left out, and None means left out. Defaulted: may be left out, but
-// None is refused like any other value of the wrong kind (the callee supplies the default).
-enum class Presence { Required, Optional, Defaulted };
-inline constexpr Presence Required = Presence::Required;
-inline constexpr Presence Optional = Presence::Optional;
-inline constexpr Presence Defaulted = Presence::Defaulted;
-
-struct Param {
-  const char* name;
-  Kind kind;
-  Placement placement = Positional;
-  Presence presence = Required;
-};
-
-inline constexpr std::size_t kMaxParams = 8;
-// At most this many text parameters, and as many list-of-texts parameters, per callable.
-inline constexpr std::size_t kMaxTexts = 2;
-
-// Position of a parameter in its table, resolved at compile time so a misspelt name
-// does not build: args.text(param_index(kParams, "left")).
-consteval std::size_t param_index(std::span<const Param> params, std::string_view name) {
-  for (std::size_t i = 0; i < params.size(); ++i) {
-    if (std::string_view(params[i].name) == name) return i;
-  }
-  throw std::logic_error("no such parameter");
-}
 
 // Who is called, for the texts of argument errors: "name()" for a module function,
 // "owner.name()" for a method.
@@ -129,6 +94,9 @@ PyObject* raise(const CallError& error);
 // `except Exception` does not swallow a broken invariant.
 PyObject* panic_exception_type();
 
+// A computation's refusal is the ValueError of its text.
+inline CallError value_error(const Refusal& refusal) { return value_error(display(refusal)); }
+
 namespace detail {
 template <class T>
 struct OutcomeOf {
@@ -138,11 +106,29 @@ template <class T>
 struct OutcomeOf<Result<T, CallError>> {
   using type = Outcome<T>;
 };
+template <class T>
+struct OutcomeOf<Result<T, Refusal>> {
+  using type = Outcome<T>;
+};
+
+template <class T>
+Outcome<T> as_outcome(Result<T, Refusal>&& result) {
+  if (!result) return Err{value_error(result.error())};
+  return std::move(*result);
+}
+template <class T>
+Outcome<T>&& as_outcome(Outcome<T>&& outcome) {
+  return std::move(outcome);
+}
+template <class T>
+T&& as_outcome(T&& value) {
+  return std::forward<T>(value);
+}
 
 template <class R, class F>
 R run_caught(F& f) noexcept {
   try {
-    return R(f());
+    return R(as_outcome(f()));
   } catch (const ExpectationFailure& e) {
     return Err{CallError{ErrorKind::Panic, e.what()}};
   } catch (const std::bad_alloc&) {
@@ -155,10 +141,11 @@ R run_caught(F& f) noexcept {
 }
 }  // namespace detail
 
-// Runs `f` with the interpreter lock released. `f` returns a T or an Outcome<T> and must
-// not touch any Python object. A failed expectation (or any other C++ exception) comes
-// back as a Panic CallError and exhausted memory as NoMemory, so no exception leaves
-// the region and the lock is always taken back.
+// Runs `f` with the interpreter lock released. `f` returns a T, a Result<T, Refusal> or
+// an Outcome<T> and must not touch any Python object; a refusal comes back as its
+// ValueError. A failed expectation (or any other C++ exception) comes back as a Panic
+// CallError and exhausted memory as NoMemory, so no exception leaves the region and the
+// lock is always taken back.
 template <class F>
 auto without_gil(F&& f) -> typename detail::OutcomeOf<std::invoke_result_t<F&>>::type {
   using R = typename detail::OutcomeOf<std::invoke_result_t<F&>>::type;
@@ -222,14 +209,14 @@ PyObject* guarded(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObj
   }
 }
 
-// A method-table entry for a fast-call-with-keywords callable. `doc` is the text
-// signature followed by "\n--\n\n", so that the interpreter exposes the signature and
-// the callable has no other documentation.
-template <FastFunction F>
-PyMethodDef fast_method(const char* name, const char* doc) {
+// A method-table entry for the fast-call-with-keywords callable `F`, named `Name` and
+// taking `Params`. Its documentation is the text signature alone, so that the
+// interpreter exposes the signature and the callable has no other documentation.
+template <FastFunction F, CallableName Name, const auto& Params, Receiver R = Receiver::None>
+PyMethodDef fast_method() {
   // Cast through void(*)(): the method table stores every entry as a PyCFunction.
-  return {name, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&guarded<F>)),
-          METH_FASTCALL | METH_KEYWORDS, doc};
+  return {Name.text, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&guarded<F>)),
+          METH_FASTCALL | METH_KEYWORDS, kTextSignature<Name, Params, R>.data()};
 }
 
 // Appends `name` to the module's __all__ (creating the list on first use), then sets the

@@ -40,7 +40,7 @@ PyObject* wrap_loaded(Outcome<ZhDictionaryValue> loaded) {
 
 constexpr Param kLoadPayloadParams[] = {
     {"path", Kind::Text},
-    {"payload_format", Kind::Text, Positional, Defaulted},
+    {"payload_format", Kind::Text, Positional, Defaulted, "\"yaml\""},
 };
 
 // Loads keep the interpreter lock: they read files and build the index once.
@@ -83,8 +83,8 @@ PyMethodDef static_method(PyMethodDef def) {
 }
 
 PyMethodDef static_methods[] = {
-    static_method(fast_method<load_payload>("load_payload", "load_payload(path, payload_format=\"yaml\")\n--\n\n")),
-    static_method(fast_method<load_bundle>("load_bundle", "load_bundle(metadata_path, bundle_dir=None)\n--\n\n")),
+    static_method(fast_method<load_payload, "load_payload", kLoadPayloadParams>()),
+    static_method(fast_method<load_bundle, "load_bundle", kLoadBundleParams>()),
     {nullptr, nullptr, 0, nullptr},
 };
 

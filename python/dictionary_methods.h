@@ -9,11 +9,13 @@
 //   L::class_name                 "ChineseDictionary"
 //   L::value(self)                the value of a Python object of the class
 //   L::options(defaults, given)   merged and checked DictionaryOptions, or a CallError
-//   L::lattice(text, value, opts)       Outcome<Lattice>
-//   L::paths(text, value, opts)         Outcome<PathSet>
-//   L::span_paths(text, value, opts)    Outcome<std::optional<PathSet>>: none skips the span
-//   L::similarity(l, r, value, opts)    Outcome<double>
+// and the producers, each giving its value or a Refusal:
+//   L::lattice(text, value, opts)       Lattice
+//   L::paths(text, value, opts)         PathSet
+//   L::span_paths(text, value, opts)    std::optional<PathSet>: none skips the span
+//   L::similarity(l, r, value, opts)    double
 //   L::lattices / L::path_sets(value, opts, texts)
+// The metrics themselves are core's; this file only matches, hands over and converts.
 #pragma once
 
 #include <array>
@@ -24,16 +26,17 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/combined_distance.h"
+#include "core/cutoff.h"
 #include "core/lattice.h"
-#include "core/lattice_distance.h"
+#include "core/path_metrics.h"
+#include "core/reading_alignment.h"
+#include "core/reading_score_matrix.h"
+#include "core/refusal.h"
+#include "core/result.h"
 #include "python/alignment_result.h"
 #include "python/binding.h"
-#include "python/cutoff.h"
-#include "python/dictionary_metrics.h"
 #include "python/dictionary_options.h"
-#include "python/partial_alignment.h"
-#include "python/path_metrics.h"
-#include "python/reading_patterns.h"
 
 namespace vokta::py::methods {
 
@@ -73,8 +76,10 @@ constexpr std::size_t kFirst = 0;
 constexpr std::size_t kSecond = 1;
 constexpr std::size_t kTwoTextCutoff = param_index(kPairParams<Kind::Fraction>, "score_cutoff");
 static_assert(param_index(kMatrixParams<Kind::Fraction>, "score_cutoff") == kTwoTextCutoff);
+static_assert(param_index(kMatrixParams<Kind::UnsignedCount>, "score_cutoff") == kTwoTextCutoff);
 constexpr std::size_t kPartialWidth = param_index(kPartialParams<Kind::Fraction>, "max_span_chars");
 constexpr std::size_t kPartialCutoff = param_index(kPartialParams<Kind::Fraction>, "score_cutoff");
+static_assert(param_index(kPartialParams<Kind::UnsignedCount>, "score_cutoff") == kPartialCutoff);
 constexpr std::size_t kTwoTextOptions = param_index(kPairParams<Kind::Fraction>, "max_readings_per_segment");
 constexpr std::size_t kPartialOptions = param_index(kPartialParams<Kind::Fraction>, "max_readings_per_segment");
 
@@ -84,11 +89,12 @@ struct Call {
   DictionaryOptions options;
 };
 
-template <class L>
-std::optional<Call> begin_call(PyObject* self, const char* method, std::span<const Param> params,
-                               std::size_t options_at, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+// Matches the arguments of method `M` and merges its options, or raises.
+template <class L, class M>
+std::optional<Call> begin_call(PyObject* self, std::size_t options_at, PyObject* const* args, Py_ssize_t nargs,
+                               PyObject* kwnames) {
   std::optional<Call> call(std::in_place);
-  if (!parse_args({L::class_name, method}, params, args, nargs, kwnames, call->args)) return std::nullopt;
+  if (!parse_args({L::class_name, M::name.text}, M::params, args, nargs, kwnames, call->args)) return std::nullopt;
   Outcome<DictionaryOptions> options = L::options(L::value(self).defaults, option_overrides(call->args, options_at));
   if (!options) {
     raise(options.error());
@@ -116,60 +122,53 @@ struct WithThreshold {
 };
 
 struct Distance : PairWithCutoff<Kind::UnsignedCount> {
-  static constexpr const char* name = "distance";
-  static Outcome<std::uint64_t> run(std::string_view, std::string_view, const Lattice& l, const Lattice& r,
-                                    std::optional<std::uint64_t> cutoff) {
+  static constexpr CallableName name{"distance"};
+  static auto run(std::string_view, std::string_view, const Lattice& l, const Lattice& r,
+                  std::optional<std::uint64_t> cutoff) {
     return distance_with_cutoff(l, r, cutoff);
   }
 };
 
 struct DamerauDistance : PairWithCutoff<Kind::UnsignedCount> {
-  static constexpr const char* name = "damerau_distance";
-  static Outcome<std::uint64_t> run(std::string_view, std::string_view, const Lattice& l, const Lattice& r,
-                                    std::optional<std::uint64_t> cutoff) {
+  static constexpr CallableName name{"damerau_distance"};
+  static auto run(std::string_view, std::string_view, const Lattice& l, const Lattice& r,
+                  std::optional<std::uint64_t> cutoff) {
     return damerau_distance_with_cutoff(l, r, cutoff);
   }
 };
 
 struct CombinedDistance : PairWithCutoff<Kind::CombinedCutoff> {
-  static constexpr const char* name = "combined_distance";
-  static Outcome<std::uint64_t> run(std::string_view left, std::string_view right, const Lattice& l,
-                                    const Lattice& r, std::optional<std::uint64_t> cutoff) {
+  static constexpr CallableName name{"combined_distance"};
+  static auto run(std::string_view left, std::string_view right, const Lattice& l, const Lattice& r,
+                  std::optional<std::uint64_t> cutoff) {
     return combined_distance_with_cutoff(left, right, l, r, cutoff);
   }
 };
 
-inline Outcome<bool> within_answer(Result<bool, DistanceError> answer) {
-  if (!answer) return Err{distance_error(answer.error())};
-  return *answer;
-}
-
 struct WithinDistance : WithThreshold {
-  static constexpr const char* name = "within_distance";
-  static Outcome<bool> run(std::string_view, std::string_view, const Lattice& l, const Lattice& r,
-                           std::uint64_t threshold) {
-    return within_answer(try_within_distance(l, r, threshold));
+  static constexpr CallableName name{"within_distance"};
+  static auto run(std::string_view, std::string_view, const Lattice& l, const Lattice& r, std::uint64_t threshold) {
+    return within_distance(l, r, threshold);
   }
 };
 
 struct WithinDamerauDistance : WithThreshold {
-  static constexpr const char* name = "within_damerau_distance";
-  static Outcome<bool> run(std::string_view, std::string_view, const Lattice& l, const Lattice& r,
-                           std::uint64_t threshold) {
-    return within_answer(try_within_damerau_distance(l, r, threshold));
+  static constexpr CallableName name{"within_damerau_distance"};
+  static auto run(std::string_view, std::string_view, const Lattice& l, const Lattice& r, std::uint64_t threshold) {
+    return within_damerau_distance(l, r, threshold);
   }
 };
 
 template <class L, class M>
 PyObject* lattice_pair_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  std::optional<Call> call = begin_call<L>(self, M::name, M::params, M::options_at, args, nargs, kwnames);
+  std::optional<Call> call = begin_call<L, M>(self, M::options_at, args, nargs, kwnames);
   if (!call) return nullptr;
   const auto extra = M::extra(call->args);
   const std::string left = call->args.take_text(kFirst);
   const std::string right = call->args.take_text(kSecond);
   const auto& value = L::value(self);
-  using Value = decltype(*M::run(left, right, std::declval<const Lattice&>(), std::declval<const Lattice&>(), extra));
-  return finish(without_gil([&]() -> Outcome<std::remove_cvref_t<Value>> {
+  using Answer = decltype(M::run(left, right, std::declval<const Lattice&>(), std::declval<const Lattice&>(), extra));
+  return finish(without_gil([&]() -> Answer {
     auto l = L::lattice(left, value, call->options);
     if (!l) return Err{std::move(l).error()};
     auto r = L::lattice(right, value, call->options);
@@ -180,33 +179,36 @@ PyObject* lattice_pair_method(PyObject* self, PyObject* const* args, Py_ssize_t 
 
 // ---- Two texts compared through their reading strings --------------------------------
 
-struct NormalizedSimilarity {
-  static constexpr const char* name = "normalized_similarity";
-  static Outcome<double> score(double s, std::optional<double> c) { return similarity_with_cutoff(s, c); }
+struct SimilarityPair {
+  static constexpr auto& params = kPairParams<Kind::Fraction>;
 };
 
-struct Ratio {
-  static constexpr const char* name = "ratio";
-  static Outcome<double> score(double s, std::optional<double> c) { return similarity_with_cutoff(s, c); }
+struct NormalizedSimilarity : SimilarityPair {
+  static constexpr CallableName name{"normalized_similarity"};
+  static auto score(double s, std::optional<double> c) { return similarity_with_cutoff(s, c); }
 };
 
-struct NormalizedDistance {
-  static constexpr const char* name = "normalized_distance";
-  static Outcome<double> score(double s, std::optional<double> c) { return normalized_distance_with_cutoff(1.0 - s, c); }
+struct Ratio : SimilarityPair {
+  static constexpr CallableName name{"ratio"};
+  static auto score(double s, std::optional<double> c) { return similarity_with_cutoff(s, c); }
+};
+
+struct NormalizedDistance : SimilarityPair {
+  static constexpr CallableName name{"normalized_distance"};
+  static auto score(double s, std::optional<double> c) { return normalized_distance_with_cutoff(1.0 - s, c); }
 };
 
 template <class L, class M>
 PyObject* similarity_pair_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  constexpr auto& params = kPairParams<Kind::Fraction>;
-  std::optional<Call> call = begin_call<L>(self, M::name, params, kTwoTextOptions, args, nargs, kwnames);
+  std::optional<Call> call = begin_call<L, M>(self, kTwoTextOptions, args, nargs, kwnames);
   if (!call) return nullptr;
   const std::optional<double> cutoff = call->args.fraction(kTwoTextCutoff);
   const std::string left = call->args.take_text(kFirst);
   const std::string right = call->args.take_text(kSecond);
   const auto& value = L::value(self);
-  return finish(without_gil([&]() -> Outcome<double> {
+  return finish(without_gil([&]() -> Result<double, Refusal> {
     // The cutoff's range is tested only once the score exists.
-    Outcome<double> s = L::similarity(left, right, value, call->options);
+    auto s = L::similarity(left, right, value, call->options);
     if (!s) return s;
     return M::score(*s, cutoff);
   }));
@@ -220,38 +222,38 @@ struct MatrixWith {
 };
 
 struct DistanceMatrix : MatrixWith<Kind::UnsignedCount> {
-  static constexpr const char* name = "_cdist_distance";
-  static Outcome<Matrix<std::uint64_t>> run(const Texts&, const Texts&, std::span<const Lattice> q,
-                                            std::span<const Lattice> c, std::optional<std::uint64_t> cutoff) {
+  static constexpr CallableName name{"_cdist_distance"};
+  static auto run(const Texts&, const Texts&, std::span<const Lattice> q, std::span<const Lattice> c,
+                  std::optional<std::uint64_t> cutoff) {
     return cdist_distance_matrix(q, c, cutoff);
   }
 };
 
 struct DamerauDistanceMatrix : MatrixWith<Kind::UnsignedCount> {
-  static constexpr const char* name = "_cdist_damerau_distance";
-  static Outcome<Matrix<std::uint64_t>> run(const Texts&, const Texts&, std::span<const Lattice> q,
-                                            std::span<const Lattice> c, std::optional<std::uint64_t> cutoff) {
+  static constexpr CallableName name{"_cdist_damerau_distance"};
+  static auto run(const Texts&, const Texts&, std::span<const Lattice> q, std::span<const Lattice> c,
+                  std::optional<std::uint64_t> cutoff) {
     return cdist_damerau_distance_matrix(q, c, cutoff);
   }
 };
 
 struct CombinedDistanceMatrix : MatrixWith<Kind::CombinedCutoff> {
-  static constexpr const char* name = "_cdist_combined_distance";
-  static Outcome<Matrix<std::uint64_t>> run(const Texts& qt, const Texts& ct, std::span<const Lattice> q,
-                                            std::span<const Lattice> c, std::optional<std::uint64_t> cutoff) {
+  static constexpr CallableName name{"_cdist_combined_distance"};
+  static auto run(const Texts& qt, const Texts& ct, std::span<const Lattice> q, std::span<const Lattice> c,
+                  std::optional<std::uint64_t> cutoff) {
     return cdist_combined_distance_matrix(qt, ct, q, c, cutoff);
   }
 };
 
 template <class L, class M>
 PyObject* lattice_matrix_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  std::optional<Call> call = begin_call<L>(self, M::name, M::params, kTwoTextOptions, args, nargs, kwnames);
+  std::optional<Call> call = begin_call<L, M>(self, kTwoTextOptions, args, nargs, kwnames);
   if (!call) return nullptr;
   const std::optional<std::uint64_t> cutoff = call->args.count(kTwoTextCutoff);
   const Texts queries = call->args.take_texts(kFirst);
   const Texts choices = call->args.take_texts(kSecond);
   const auto& value = L::value(self);
-  return finish(without_gil([&]() -> Outcome<Matrix<std::uint64_t>> {
+  return finish(without_gil([&]() -> Result<Matrix<std::uint64_t>, Refusal> {
     auto q = L::lattices(value, call->options, queries);
     if (!q) return Err{std::move(q).error()};
     auto c = L::lattices(value, call->options, choices);
@@ -260,30 +262,29 @@ PyObject* lattice_matrix_method(PyObject* self, PyObject* const* args, Py_ssize_
   }));
 }
 
-struct SimilarityMatrix {
-  static constexpr const char* name = "_cdist_normalized_similarity";
-  static Outcome<Matrix<double>> run(std::vector<PathSet> q, std::vector<PathSet> c, std::optional<double> cutoff) {
+struct SimilarityMatrix : MatrixWith<Kind::Fraction> {
+  static constexpr CallableName name{"_cdist_normalized_similarity"};
+  static auto run(std::vector<PathSet> q, std::vector<PathSet> c, std::optional<double> cutoff) {
     return cdist_similarity_matrix(std::move(q), std::move(c), cutoff);
   }
 };
 
-struct NormalizedDistanceMatrix {
-  static constexpr const char* name = "_cdist_normalized_distance";
-  static Outcome<Matrix<double>> run(std::vector<PathSet> q, std::vector<PathSet> c, std::optional<double> cutoff) {
+struct NormalizedDistanceMatrix : MatrixWith<Kind::Fraction> {
+  static constexpr CallableName name{"_cdist_normalized_distance"};
+  static auto run(std::vector<PathSet> q, std::vector<PathSet> c, std::optional<double> cutoff) {
     return cdist_normalized_distance_matrix(std::move(q), std::move(c), cutoff);
   }
 };
 
 template <class L, class M>
 PyObject* path_matrix_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  constexpr auto& params = kMatrixParams<Kind::Fraction>;
-  std::optional<Call> call = begin_call<L>(self, M::name, params, kTwoTextOptions, args, nargs, kwnames);
+  std::optional<Call> call = begin_call<L, M>(self, kTwoTextOptions, args, nargs, kwnames);
   if (!call) return nullptr;
   const std::optional<double> cutoff = call->args.fraction(kTwoTextCutoff);
   const Texts queries = call->args.take_texts(kFirst);
   const Texts choices = call->args.take_texts(kSecond);
   const auto& value = L::value(self);
-  return finish(without_gil([&]() -> Outcome<Matrix<double>> {
+  return finish(without_gil([&]() -> Result<Matrix<double>, Refusal> {
     auto q = L::path_sets(value, call->options, queries);
     if (!q) return Err{std::move(q).error()};
     auto c = L::path_sets(value, call->options, choices);
@@ -294,139 +295,74 @@ PyObject* path_matrix_method(PyObject* self, PyObject* const* args, Py_ssize_t n
 
 // ---- Partial alignments ------------------------------------------------------------------
 
-// The query's readings, decoded and turned into patterns once per call, and the best
-// similarity of a span's readings to them.
-class QueryReadings {
- public:
-  explicit QueryReadings(const PathSet& readings) { patterns_.assign(SymbolLists(readings)); }
-  double best_similarity(const PathSet& span_readings) { return patterns_.best_similarity(SymbolLists(span_readings)); }
-
- private:
-  ReadingPatterns patterns_;  // the query's patterns serve every span
+struct PartialRatio {
+  static constexpr CallableName name{"_partial_ratio_alignment"};
+  static constexpr auto& params = kPartialParams<Kind::Fraction>;
+  static std::optional<double> cutoff(const Args& a) { return a.fraction(kPartialCutoff); }
+  template <class SpanPaths>
+  static auto run(std::string_view query, std::string_view text, std::uint64_t width, std::optional<double> cutoff,
+                  const PathSet& query_paths, SpanPaths&& span_paths) {
+    return reading_partial_ratio_alignment(query, text, width, cutoff, query_paths, span_paths);
+  }
 };
 
-template <class L>
-PyObject* partial_ratio_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  constexpr auto& params = kPartialParams<Kind::Fraction>;
-  std::optional<Call> call = begin_call<L>(self, "_partial_ratio_alignment", params, kPartialOptions, args, nargs, kwnames);
-  if (!call) return nullptr;
-  const std::uint64_t width = *call->args.count(kPartialWidth);
-  const std::optional<double> cutoff = call->args.fraction(kPartialCutoff);
-  const std::string query = call->args.take_text(kFirst);
-  const std::string text = call->args.take_text(kSecond);
-  const auto& value = L::value(self);
-  const DictionaryOptions& options = call->options;
-  return finish(without_gil([&]() -> Outcome<std::optional<Alignment<double>>> {
-    auto q = L::paths(query, value, options);
-    if (!q) return Err{std::move(q).error()};
-    QueryReadings readings(*q);
-    return partial_ratio_alignment(query, text, effective_partial_span_limit(query, width, *q), cutoff,
-                                   [&](const Span& span) -> SpanScore<double> {
-                                     auto p = L::span_paths(span.text, value, options);
-                                     if (!p) return Err{std::move(p).error()};
-                                     if (!*p) return std::optional<double>();
-                                     return std::optional<double>(readings.best_similarity(**p));
-                                   });
-  }));
-}
+struct PartialDistance {
+  static constexpr CallableName name{"_partial_distance_alignment"};
+  static constexpr auto& params = kPartialParams<Kind::UnsignedCount>;
+  static std::optional<std::uint64_t> cutoff(const Args& a) { return a.count(kPartialCutoff); }
+  template <class SpanPaths>
+  static auto run(std::string_view query, std::string_view text, std::uint64_t width,
+                  std::optional<std::uint64_t> cutoff, const PathSet& query_paths, SpanPaths&& span_paths) {
+    return reading_partial_distance_alignment(query, text, width, cutoff, query_paths, span_paths);
+  }
+};
 
-template <class L>
-PyObject* partial_distance_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  constexpr auto& params = kPartialParams<Kind::UnsignedCount>;
-  std::optional<Call> call = begin_call<L>(self, "_partial_distance_alignment", params, kPartialOptions, args, nargs, kwnames);
+// The query's readings first (their error raises), then the spans of the text.
+template <class L, class M>
+PyObject* partial_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  std::optional<Call> call = begin_call<L, M>(self, kPartialOptions, args, nargs, kwnames);
   if (!call) return nullptr;
   const std::uint64_t width = *call->args.count(kPartialWidth);
-  const std::optional<std::uint64_t> cutoff = call->args.count(kPartialCutoff);
+  const auto cutoff = M::cutoff(call->args);
   const std::string query = call->args.take_text(kFirst);
   const std::string text = call->args.take_text(kSecond);
   const auto& value = L::value(self);
   const DictionaryOptions& options = call->options;
-  return finish(without_gil([&]() -> Outcome<std::optional<Alignment<std::uint64_t>>> {
+  auto span_paths = [&](std::string_view span) { return L::span_paths(span, value, options); };
+  using Answer = decltype(M::run(query, text, width, cutoff, std::declval<const PathSet&>(), span_paths));
+  return finish(without_gil([&]() -> Answer {
     auto q = L::paths(query, value, options);
     if (!q) return Err{std::move(q).error()};
-    QueryReadings readings(*q);
-    const Lattice query_lattice = Lattice::from_paths(*q);
-    DistanceWorkspace workspace;  // serves every span
-    return partial_distance_alignment(
-        query, text, effective_partial_span_limit(query, width, *q), cutoff,
-        [&](const Span& span) -> SpanScore<std::uint64_t> {
-          auto p = L::span_paths(span.text, value, options);
-          if (!p) return Err{std::move(p).error()};
-          // Spans with nothing in common with the query are never measured.
-          if (!*p || readings.best_similarity(**p) <= 0.0) return std::optional<std::uint64_t>();
-          auto d = distance_with_cutoff_workspace(query_lattice, Lattice::from_paths(**p), cutoff, workspace);
-          if (!d) return Err{std::move(d).error()};
-          return std::optional<std::uint64_t>(*d);
-        });
+    return M::run(query, text, width, cutoff, *q, span_paths);
   }));
 }
 
 // ---- The method table ----------------------------------------------------------------------
 
+template <class M, FastFunction F>
+PyMethodDef method() {
+  return fast_method<F, M::name, M::params, Receiver::Self>();
+}
+
 // The fifteen methods in their order in the class.
 template <class L>
 std::span<PyMethodDef> metric_methods() {
   static PyMethodDef defs[] = {
-      fast_method<lattice_pair_method<L, Distance>>(
-          "distance",
-          "distance($self, left, right, *, max_readings_per_segment=None, max_span_chars=None, max_paths=None, "
-          "longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<lattice_pair_method<L, DamerauDistance>>(
-          "damerau_distance",
-          "damerau_distance($self, left, right, *, max_readings_per_segment=None, max_span_chars=None, "
-          "max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<lattice_pair_method<L, CombinedDistance>>(
-          "combined_distance",
-          "combined_distance($self, left, right, *, max_readings_per_segment=None, max_span_chars=None, "
-          "max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<lattice_pair_method<L, WithinDistance>>(
-          "within_distance",
-          "within_distance($self, left, right, threshold, *, max_readings_per_segment=None, max_span_chars=None, "
-          "max_paths=None, longest_only=None)\n--\n\n"),
-      fast_method<lattice_pair_method<L, WithinDamerauDistance>>(
-          "within_damerau_distance",
-          "within_damerau_distance($self, left, right, threshold, *, max_readings_per_segment=None, "
-          "max_span_chars=None, max_paths=None, longest_only=None)\n--\n\n"),
-      fast_method<similarity_pair_method<L, NormalizedSimilarity>>(
-          "normalized_similarity",
-          "normalized_similarity($self, left, right, *, max_readings_per_segment=None, max_span_chars=None, "
-          "max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<similarity_pair_method<L, NormalizedDistance>>(
-          "normalized_distance",
-          "normalized_distance($self, left, right, *, max_readings_per_segment=None, max_span_chars=None, "
-          "max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<similarity_pair_method<L, Ratio>>(
-          "ratio",
-          "ratio($self, left, right, *, max_readings_per_segment=None, max_span_chars=None, max_paths=None, "
-          "longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<partial_distance_method<L>>(
-          "_partial_distance_alignment",
-          "_partial_distance_alignment($self, query, text, max_span_chars, *, max_readings_per_segment=None, "
-          "reading_max_span_chars=None, max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<partial_ratio_method<L>>(
-          "_partial_ratio_alignment",
-          "_partial_ratio_alignment($self, query, text, max_span_chars, *, max_readings_per_segment=None, "
-          "reading_max_span_chars=None, max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<lattice_matrix_method<L, DistanceMatrix>>(
-          "_cdist_distance",
-          "_cdist_distance($self, queries, choices, *, max_readings_per_segment=None, max_span_chars=None, "
-          "max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<lattice_matrix_method<L, DamerauDistanceMatrix>>(
-          "_cdist_damerau_distance",
-          "_cdist_damerau_distance($self, queries, choices, *, max_readings_per_segment=None, max_span_chars=None, "
-          "max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<lattice_matrix_method<L, CombinedDistanceMatrix>>(
-          "_cdist_combined_distance",
-          "_cdist_combined_distance($self, queries, choices, *, max_readings_per_segment=None, "
-          "max_span_chars=None, max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<path_matrix_method<L, SimilarityMatrix>>(
-          "_cdist_normalized_similarity",
-          "_cdist_normalized_similarity($self, queries, choices, *, max_readings_per_segment=None, "
-          "max_span_chars=None, max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
-      fast_method<path_matrix_method<L, NormalizedDistanceMatrix>>(
-          "_cdist_normalized_distance",
-          "_cdist_normalized_distance($self, queries, choices, *, max_readings_per_segment=None, "
-          "max_span_chars=None, max_paths=None, longest_only=None, score_cutoff=None)\n--\n\n"),
+      method<Distance, lattice_pair_method<L, Distance>>(),
+      method<DamerauDistance, lattice_pair_method<L, DamerauDistance>>(),
+      method<CombinedDistance, lattice_pair_method<L, CombinedDistance>>(),
+      method<WithinDistance, lattice_pair_method<L, WithinDistance>>(),
+      method<WithinDamerauDistance, lattice_pair_method<L, WithinDamerauDistance>>(),
+      method<NormalizedSimilarity, similarity_pair_method<L, NormalizedSimilarity>>(),
+      method<NormalizedDistance, similarity_pair_method<L, NormalizedDistance>>(),
+      method<Ratio, similarity_pair_method<L, Ratio>>(),
+      method<PartialDistance, partial_method<L, PartialDistance>>(),
+      method<PartialRatio, partial_method<L, PartialRatio>>(),
+      method<DistanceMatrix, lattice_matrix_method<L, DistanceMatrix>>(),
+      method<DamerauDistanceMatrix, lattice_matrix_method<L, DamerauDistanceMatrix>>(),
+      method<CombinedDistanceMatrix, lattice_matrix_method<L, CombinedDistanceMatrix>>(),
+      method<SimilarityMatrix, path_matrix_method<L, SimilarityMatrix>>(),
+      method<NormalizedDistanceMatrix, path_matrix_method<L, NormalizedDistanceMatrix>>(),
   };
   return defs;
 }

@@ -1,8 +1,7 @@
 // The module's reading-path metrics over two explicit lists of readings.
+#include "core/path_metrics.h"
 #include "python/binding.h"
-#include "python/cutoff.h"
 #include "python/functions.h"
-#include "python/path_metrics.h"
 
 namespace vokta::py {
 namespace {
@@ -28,118 +27,56 @@ constexpr std::size_t kRight = param_index(kCountParams, "right_paths");
 constexpr std::size_t kThird = param_index(kThresholdParams, "threshold");
 static_assert(kThird == param_index(kCountParams, "score_cutoff"));
 
-template <class Compute>
-PyObject* paths_call(const char* name, std::span<const Param> params, PyObject* const* args, Py_ssize_t nargs,
-                     PyObject* kwnames, Compute compute) {
+// The lists are moved into the computation, which releases them without the lock.
+template <CallableName Name, const auto& Params, auto Compute>
+PyObject* paths_call(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   Args a;
-  if (!parse_args({nullptr, name}, params, args, nargs, kwnames, a)) return nullptr;
+  if (!parse_args({nullptr, Name.text}, Params, args, nargs, kwnames, a)) return nullptr;
   return finish(without_gil([&, left = a.take_texts(kLeft), right = a.take_texts(kRight)]() mutable {
-    return compute(std::move(left), std::move(right), a);
+    return Compute(std::move(left), std::move(right), a);
   }));
 }
 
-struct LatticePair {
-  Lattice left;
-  Lattice right;
-};
-
-// The left list first, so that it is the one reported when both are invalid.
-Outcome<LatticePair> path_lattices(Paths left, Paths right) {
-  Outcome<Lattice> l = lattice_from_paths(std::move(left), "left_paths");
-  if (!l) return Err{std::move(l.error())};
-  Outcome<Lattice> r = lattice_from_paths(std::move(right), "right_paths");
-  if (!r) return Err{std::move(r.error())};
-  return LatticePair{std::move(*l), std::move(*r)};
+template <CallableName Name, const auto& Params, auto Compute>
+PyMethodDef paths_function() {
+  return fast_method<paths_call<Name, Params, Compute>, Name, Params>();
 }
 
-template <auto Distance>
-Outcome<std::uint64_t> lattice_distance(Paths left, Paths right, const Args& a) {
-  Outcome<LatticePair> lattices = path_lattices(std::move(left), std::move(right));
-  if (!lattices) return Err{std::move(lattices.error())};
-  return Distance(lattices->left, lattices->right, a.count(kThird));
+Result<std::uint64_t, Refusal> distance(Paths left, Paths right, const Args& a) {
+  return distance_paths(std::move(left), std::move(right), a.count(kThird));
 }
 
-template <auto Within>
-Outcome<bool> within_threshold(Paths left, Paths right, const Args& a) {
-  Outcome<LatticePair> lattices = path_lattices(std::move(left), std::move(right));
-  if (!lattices) return Err{std::move(lattices.error())};
-  auto answer = Within(lattices->left, lattices->right, *a.count(kThird));
-  if (!answer) return Err{distance_error(answer.error())};
-  return *answer;
+Result<std::uint64_t, Refusal> damerau_distance(Paths left, Paths right, const Args& a) {
+  return damerau_distance_paths(std::move(left), std::move(right), a.count(kThird));
 }
 
-// The path checks come before the cutoff test, so a bad list wins over a bad cutoff.
-Outcome<double> validated_similarity(const Paths& left, const Paths& right) {
-  Outcome<Unit> l = validate_paths(left, "left_paths");
-  if (!l) return Err{std::move(l.error())};
-  Outcome<Unit> r = validate_paths(right, "right_paths");
-  if (!r) return Err{std::move(r.error())};
-  return max_normalized_similarity(left, right);
+Result<double, Refusal> normalized_distance(Paths left, Paths right, const Args& a) {
+  return normalized_distance_paths(std::move(left), std::move(right), a.fraction(kThird));
 }
 
-Outcome<double> similarity_paths(Paths left, Paths right, const Args& a) {
-  Outcome<double> s = validated_similarity(left, right);
-  if (!s) return s;
-  return similarity_with_cutoff(*s, a.fraction(kThird));
+Result<double, Refusal> similarity(Paths left, Paths right, const Args& a) {
+  return normalized_similarity_paths(std::move(left), std::move(right), a.fraction(kThird));
 }
 
-Outcome<double> normalized_distance_paths_value(Paths left, Paths right, const Args& a) {
-  Outcome<double> s = validated_similarity(left, right);
-  if (!s) return s;
-  return normalized_distance_with_cutoff(1.0 - *s, a.fraction(kThird));
+Result<bool, Refusal> within(Paths left, Paths right, const Args& a) {
+  return within_distance_paths(std::move(left), std::move(right), *a.count(kThird));
 }
 
-PyObject* distance_paths(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return paths_call("distance_paths", kCountParams, args, nargs, kwnames, lattice_distance<distance_with_cutoff>);
-}
-
-PyObject* damerau_distance_paths(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return paths_call("damerau_distance_paths", kCountParams, args, nargs, kwnames,
-                    lattice_distance<damerau_distance_with_cutoff>);
-}
-
-PyObject* normalized_distance_paths(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return paths_call("normalized_distance_paths", kFractionParams, args, nargs, kwnames,
-                    normalized_distance_paths_value);
-}
-
-PyObject* normalized_similarity_paths(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return paths_call("normalized_similarity_paths", kFractionParams, args, nargs, kwnames, similarity_paths);
-}
-
-PyObject* ratio_paths(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return paths_call("ratio_paths", kFractionParams, args, nargs, kwnames, similarity_paths);
-}
-
-PyObject* within_distance_paths(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return paths_call("within_distance_paths", kThresholdParams, args, nargs, kwnames,
-                    within_threshold<try_within_distance>);
-}
-
-PyObject* within_damerau_distance_paths(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return paths_call("within_damerau_distance_paths", kThresholdParams, args, nargs, kwnames,
-                    within_threshold<try_within_damerau_distance>);
+Result<bool, Refusal> within_damerau(Paths left, Paths right, const Args& a) {
+  return within_damerau_distance_paths(std::move(left), std::move(right), *a.count(kThird));
 }
 
 }  // namespace
 
 std::span<PyMethodDef> path_functions() {
   static PyMethodDef defs[] = {
-      fast_method<distance_paths>("distance_paths",
-                                  "distance_paths(left_paths, right_paths, *, score_cutoff=None)\n--\n\n"),
-      fast_method<damerau_distance_paths>(
-          "damerau_distance_paths", "damerau_distance_paths(left_paths, right_paths, *, score_cutoff=None)\n--\n\n"),
-      fast_method<normalized_distance_paths>(
-          "normalized_distance_paths",
-          "normalized_distance_paths(left_paths, right_paths, *, score_cutoff=None)\n--\n\n"),
-      fast_method<normalized_similarity_paths>(
-          "normalized_similarity_paths",
-          "normalized_similarity_paths(left_paths, right_paths, *, score_cutoff=None)\n--\n\n"),
-      fast_method<ratio_paths>("ratio_paths", "ratio_paths(left_paths, right_paths, *, score_cutoff=None)\n--\n\n"),
-      fast_method<within_distance_paths>("within_distance_paths",
-                                         "within_distance_paths(left_paths, right_paths, threshold)\n--\n\n"),
-      fast_method<within_damerau_distance_paths>(
-          "within_damerau_distance_paths", "within_damerau_distance_paths(left_paths, right_paths, threshold)\n--\n\n"),
+      paths_function<"distance_paths", kCountParams, distance>(),
+      paths_function<"damerau_distance_paths", kCountParams, damerau_distance>(),
+      paths_function<"normalized_distance_paths", kFractionParams, normalized_distance>(),
+      paths_function<"normalized_similarity_paths", kFractionParams, similarity>(),
+      paths_function<"ratio_paths", kFractionParams, similarity>(),
+      paths_function<"within_distance_paths", kThresholdParams, within>(),
+      paths_function<"within_damerau_distance_paths", kThresholdParams, within_damerau>(),
   };
   return defs;
 }

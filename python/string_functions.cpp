@@ -1,9 +1,8 @@
 // distance, damerau_distance, combined_distance, normalized_distance,
 // normalized_similarity and ratio over two plain strings.
+#include "core/string_pair_metrics.h"
 #include "python/binding.h"
-#include "python/cutoff.h"
 #include "python/functions.h"
-#include "python/string_metrics.h"
 
 namespace vokta::py {
 namespace {
@@ -29,70 +28,46 @@ constexpr std::size_t kRight = param_index(kCountParams, "right");
 constexpr std::size_t kCutoff = param_index(kCountParams, "score_cutoff");
 
 // The shape of every function here: convert, copy both texts, compute without the lock.
-template <class Compute>
-PyObject* pair_call(const char* name, std::span<const Param> params, PyObject* const* args, Py_ssize_t nargs,
-                    PyObject* kwnames, Compute compute) {
+template <CallableName Name, const auto& Params, auto Compute>
+PyObject* pair_call(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   Args a;
-  if (!parse_args({nullptr, name}, params, args, nargs, kwnames, a)) return nullptr;
+  if (!parse_args({nullptr, Name.text}, Params, args, nargs, kwnames, a)) return nullptr;
   const std::string left = a.take_text(kLeft);
   const std::string right = a.take_text(kRight);
-  return finish(without_gil([&] { return compute(left, right, a); }));
+  return finish(without_gil([&] { return Compute(left, right, a); }));
 }
 
-PyObject* distance(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return pair_call("distance", kCountParams, args, nargs, kwnames, [](const auto& l, const auto& r, const Args& a) {
-    return levenshtein_pair_with_cutoff(l, r, a.count(kCutoff));
-  });
+template <CallableName Name, const auto& Params, auto Compute>
+PyMethodDef pair_function() {
+  return fast_method<pair_call<Name, Params, Compute>, Name, Params>();
 }
 
-auto damerau(const std::string& left, const std::string& right, const Args& a) {
+std::uint64_t levenshtein(const std::string& left, const std::string& right, const Args& a) {
+  return levenshtein_pair_with_cutoff(left, right, a.count(kCutoff));
+}
+
+Result<std::uint64_t, Refusal> damerau(const std::string& left, const std::string& right, const Args& a) {
   return raw_damerau_distance_pair_with_cutoff(left, right, a.count(kCutoff));
 }
 
-PyObject* damerau_distance(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return pair_call("damerau_distance", kCountParams, args, nargs, kwnames, damerau);
+Result<double, Refusal> similarity(const std::string& left, const std::string& right, const Args& a) {
+  return normalized_similarity_pair_with_cutoff(left, right, a.fraction(kCutoff));
 }
 
-PyObject* combined_distance(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return pair_call("combined_distance", kCombinedParams, args, nargs, kwnames, damerau);
-}
-
-PyObject* normalized_distance(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return pair_call("normalized_distance", kFractionParams, args, nargs, kwnames,
-                   [](const auto& l, const auto& r, const Args& a) {
-                     return normalized_distance_with_cutoff(1.0 - raw_normalized_similarity_pair(l, r),
-                                                            a.fraction(kCutoff));
-                   });
-}
-
-// The shared body of normalized_similarity and ratio.
-PyObject* normalized_similarity_named(const char* name, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return pair_call(name, kFractionParams, args, nargs, kwnames, [](const auto& l, const auto& r, const Args& a) {
-    return similarity_with_cutoff(raw_normalized_similarity_pair(l, r), a.fraction(kCutoff));
-  });
-}
-
-PyObject* normalized_similarity(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return normalized_similarity_named("normalized_similarity", args, nargs, kwnames);
-}
-
-PyObject* ratio(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-  return normalized_similarity_named("ratio", args, nargs, kwnames);
+Result<double, Refusal> normalized_distance(const std::string& left, const std::string& right, const Args& a) {
+  return normalized_distance_pair_with_cutoff(left, right, a.fraction(kCutoff));
 }
 
 }  // namespace
 
 std::span<PyMethodDef> string_functions() {
   static PyMethodDef defs[] = {
-      fast_method<distance>("distance", "distance(left, right, *, score_cutoff=None)\n--\n\n"),
-      fast_method<damerau_distance>("damerau_distance", "damerau_distance(left, right, *, score_cutoff=None)\n--\n\n"),
-      fast_method<combined_distance>("combined_distance",
-                                     "combined_distance(left, right, *, score_cutoff=None)\n--\n\n"),
-      fast_method<normalized_distance>("normalized_distance",
-                                       "normalized_distance(left, right, *, score_cutoff=None)\n--\n\n"),
-      fast_method<normalized_similarity>("normalized_similarity",
-                                         "normalized_similarity(left, right, *, score_cutoff=None)\n--\n\n"),
-      fast_method<ratio>("ratio", "ratio(left, right, *, score_cutoff=None)\n--\n\n"),
+      pair_function<"distance", kCountParams, levenshtein>(),
+      pair_function<"damerau_distance", kCountParams, damerau>(),
+      pair_function<"combined_distance", kCombinedParams, damerau>(),
+      pair_function<"normalized_distance", kFractionParams, normalized_distance>(),
+      pair_function<"normalized_similarity", kFractionParams, similarity>(),
+      pair_function<"ratio", kFractionParams, similarity>(),
   };
   return defs;
 }

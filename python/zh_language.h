@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "core/lattice.h"
+#include "core/reading_patterns.h"
+#include "core/readings_of_each.h"
+#include "core/refusal.h"
+#include "core/result.h"
 #include "python/call_error.h"
-#include "python/dictionary_metrics.h"
 #include "python/dictionary_options.h"
 #include "python/zh_payload.h"
 #include "zh/cn_lattice_error.h"
@@ -22,10 +25,11 @@ namespace vokta::py {
 
 // The readings of one span of a partial alignment: a span without readings is skipped
 // (none); any other error ends the alignment.
-inline Outcome<std::optional<PathSet>> optional_zh_paths(Result<std::vector<std::string>, CnLatticeError> paths) {
+inline Result<std::optional<PathSet>, Refusal> optional_zh_paths(
+    Result<std::vector<std::string>, CnLatticeError> paths) {
   if (paths) return std::optional<PathSet>(std::move(*paths));
   if (paths.error().kind == CnLatticeErrorKind::UnsupportedDirectPinyinInput) return std::optional<PathSet>();
-  return Err{value_error(display(paths.error()))};
+  return Err{refusal_of(paths.error())};
 }
 
 struct PyChineseDictionary {
@@ -43,38 +47,38 @@ struct ZhLanguage {
     return dictionary_options(defaults, given);
   }
 
-  static Outcome<Lattice> lattice(std::string_view text, const Value& v, const DictionaryOptions& options) {
+  static Result<Lattice, Refusal> lattice(std::string_view text, const Value& v, const DictionaryOptions& options) {
     auto lattice = zh_or_direct_lattice(text, v.index, options);
-    if (!lattice) return Err{value_error(display(lattice.error()))};
+    if (!lattice) return Err{refusal_of(lattice.error())};
     return std::move(*lattice);
   }
 
-  static Outcome<PathSet> paths(std::string_view text, const Value& v, const DictionaryOptions& options) {
+  static Result<PathSet, Refusal> paths(std::string_view text, const Value& v, const DictionaryOptions& options) {
     auto paths = zh_or_direct_pinyin_paths(text, v.index, options);
-    if (!paths) return Err{value_error(display(paths.error()))};
+    if (!paths) return Err{refusal_of(paths.error())};
     return std::move(*paths);
   }
 
-  static Outcome<std::optional<PathSet>> span_paths(std::string_view text, const Value& v,
-                                                    const DictionaryOptions& options) {
+  static Result<std::optional<PathSet>, Refusal> span_paths(std::string_view text, const Value& v,
+                                                            const DictionaryOptions& options) {
     return optional_zh_paths(zh_or_direct_pinyin_paths(text, v.index, options));
   }
 
-  static Outcome<double> similarity(std::string_view left, std::string_view right, const Value& v,
-                                    const DictionaryOptions& options) {
+  static Result<double, Refusal> similarity(std::string_view left, std::string_view right, const Value& v,
+                                            const DictionaryOptions& options) {
     auto s = normalized_similarity_with_zh_index(left, right, v.index, options);
-    if (!s) return Err{value_error(display(s.error()))};
+    if (!s) return Err{refusal_of(s.error())};
     return *s;
   }
 
-  static Outcome<std::vector<Lattice>> lattices(const Value& v, const DictionaryOptions& options,
-                                                std::span<const std::string> texts) {
+  static Result<std::vector<Lattice>, Refusal> lattices(const Value& v, const DictionaryOptions& options,
+                                                        std::span<const std::string> texts) {
     return readings_of_each(texts,
                             [&](const std::string& text) { return zh_or_direct_lattice(text, v.index, options); });
   }
 
-  static Outcome<std::vector<PathSet>> path_sets(const Value& v, const DictionaryOptions& options,
-                                                 std::span<const std::string> texts) {
+  static Result<std::vector<PathSet>, Refusal> path_sets(const Value& v, const DictionaryOptions& options,
+                                                         std::span<const std::string> texts) {
     return readings_of_each(texts,
                             [&](const std::string& text) { return zh_or_direct_pinyin_paths(text, v.index, options); });
   }

@@ -1,8 +1,8 @@
-#include "python/partial_alignment.h"
+#include "core/partial_alignment.h"
 
 #include <algorithm>
 
-namespace vokta::py {
+namespace vokta {
 
 TextSpanIter::TextSpanIter(std::string_view text, std::uint64_t max_span_chars, bool query_is_empty)
     : text_(text), max_span_chars_(max_span_chars) {
@@ -52,4 +52,4 @@ std::uint64_t effective_partial_span_limit(std::string_view query, std::uint64_t
   return std::max({longest, 2 * q, q + 4});
 }
 
-}  // namespace vokta::py
+}  // namespace vokta

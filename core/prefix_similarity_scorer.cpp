@@ -1,11 +1,11 @@
-#include "python/prefix_similarity.h"
+#include "core/prefix_similarity_scorer.h"
 
 #include <algorithm>
 #include <numeric>
 
 #include "core/string_distance.h"
 
-namespace vokta::py {
+namespace vokta {
 
 PrefixSimilarityScorer::PrefixSimilarityScorer(std::string_view query, std::string_view text)
     : query_(to_symbols(query)), text_(to_symbols(text)) {
@@ -68,4 +68,4 @@ SpanScore<double> PrefixSimilarityScorer::operator()(const Span& span) {
   return std::optional<double>(normalized_similarity_from_distance(distance_, query_.size(), end_ - start_));
 }
 
-}  // namespace vokta::py
+}  // namespace vokta

@@ -1,18 +1,18 @@
-#include "python/score_matrix.h"
+#include "core/string_score_matrix.h"
 
 #include <type_traits>
 
+#include "core/cutoff.h"
 #include "core/string_distance.h"
-#include "python/cutoff.h"
-#include "python/symbol_lists.h"
+#include "core/symbol_lists.h"
 
-namespace vokta::py {
+namespace vokta {
 namespace {
 
-// Fills the matrix with `cell(workspace, query, choice)`, which gives a value or an
-// Outcome; the first failing cell ends the whole matrix.
+// Fills the matrix with `cell(workspace, query, choice)`, which gives a value or a
+// refusal; the first refused cell ends the whole matrix.
 template <class T, class Cell>
-Outcome<Matrix<T>> fill_matrix(const Texts& queries, const Texts& choices, Cell cell) {
+Result<Matrix<T>, Refusal> fill_matrix(const Texts& queries, const Texts& choices, Cell cell) {
   const SymbolLists q(queries);
   const SymbolLists c(choices);
   StringDistanceWorkspace workspace;
@@ -22,7 +22,7 @@ Outcome<Matrix<T>> fill_matrix(const Texts& queries, const Texts& choices, Cell 
     row.reserve(c.size());
     for (std::size_t j = 0; j < c.size(); ++j) {
       auto value = cell(workspace, q[i], c[j]);
-      if constexpr (std::is_same_v<decltype(value), Outcome<T>>) {
+      if constexpr (std::is_same_v<decltype(value), Result<T, Refusal>>) {
         if (!value) return Err{std::move(value.error())};
         row.push_back(*value);
       } else {
@@ -61,18 +61,18 @@ Matrix<std::uint64_t> cdist_string_combined_distance_matrix(const Texts& queries
   return cdist_string_damerau_distance_matrix(queries, choices, cutoff);
 }
 
-Outcome<Matrix<double>> cdist_string_similarity_matrix(const Texts& queries, const Texts& choices,
-                                                       std::optional<double> cutoff) {
+Result<Matrix<double>, Refusal> cdist_string_similarity_matrix(const Texts& queries, const Texts& choices,
+                                                               std::optional<double> cutoff) {
   return fill_matrix<double>(queries, choices, [cutoff](StringDistanceWorkspace& ws, Symbols a, Symbols b) {
     return similarity_with_cutoff(similarity(ws, a, b), cutoff);
   });
 }
 
-Outcome<Matrix<double>> cdist_string_normalized_distance_matrix(const Texts& queries, const Texts& choices,
-                                                                std::optional<double> cutoff) {
+Result<Matrix<double>, Refusal> cdist_string_normalized_distance_matrix(const Texts& queries, const Texts& choices,
+                                                                        std::optional<double> cutoff) {
   return fill_matrix<double>(queries, choices, [cutoff](StringDistanceWorkspace& ws, Symbols a, Symbols b) {
     return normalized_distance_with_cutoff(1.0 - similarity(ws, a, b), cutoff);
   });
 }
 
-}  // namespace vokta::py
+}  // namespace vokta

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/partial_alignment.h"
 #include "core/utf8.h"
-#include "python/partial_alignment.h"
 
-namespace vokta::py {
+namespace vokta {
 
 class PrefixSimilarityScorer {
  public:
@@ -43,4 +43,4 @@ class PrefixSimilarityScorer {
   std::vector<std::uint64_t> column_;
 };
 
-}  // namespace vokta::py
+}  // namespace vokta

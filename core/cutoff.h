@@ -1,15 +1,16 @@
-// The cutoff rules shared by every Python-facing metric: an integer distance above its
-// cutoff is reported as the cutoff plus one; a fraction cutoff must lie in [0, 1] and is
-// applied to a score only after the score has been computed.
+// The cutoff rules shared by every metric with a score_cutoff: an integer distance above
+// its cutoff is reported as the cutoff plus one; a fraction cutoff must lie in [0, 1] and
+// is applied to a score only after the score has been computed.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "python/call_error.h"
+#include "core/refusal.h"
+#include "core/result.h"
 
-namespace vokta::py {
+namespace vokta {
 
 // c + 1, except that the largest value stays itself.
 constexpr std::uint64_t above_cutoff(std::uint64_t c) {
@@ -24,20 +25,20 @@ constexpr std::uint64_t distance_or_above(std::optional<std::uint64_t> within, s
 // NaN fails; -0.0 passes.
 constexpr bool fraction_cutoff_in_range(double c) { return c >= 0.0 && c <= 1.0; }
 
-inline CallError fraction_cutoff_error() { return value_error("score_cutoff must be between 0.0 and 1.0"); }
+inline Refusal fraction_cutoff_error() { return Refusal{"score_cutoff must be between 0.0 and 1.0"}; }
 
 // A similarity below the cutoff becomes 0.0; one equal to it stays.
-inline Outcome<double> similarity_with_cutoff(double s, std::optional<double> c) {
+inline Result<double, Refusal> similarity_with_cutoff(double s, std::optional<double> c) {
   if (!c) return s;
   if (!fraction_cutoff_in_range(*c)) return Err{fraction_cutoff_error()};
   return s < *c ? 0.0 : s;
 }
 
 // A normalized distance above the cutoff becomes 1.0; one equal to it stays.
-inline Outcome<double> normalized_distance_with_cutoff(double x, std::optional<double> c) {
+inline Result<double, Refusal> normalized_distance_with_cutoff(double x, std::optional<double> c) {
   if (!c) return x;
   if (!fraction_cutoff_in_range(*c)) return Err{fraction_cutoff_error()};
   return x > *c ? 1.0 : x;
 }
 
-}  // namespace vokta::py
+}  // namespace vokta

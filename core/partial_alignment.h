@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cutoff.h"
+#include "core/refusal.h"
+#include "core/result.h"
 #include "core/utf8.h"
-#include "python/call_error.h"
-#include "python/cutoff.h"
 
-namespace vokta::py {
+namespace vokta {
 
 // A stretch of the text: characters [start, end) and their bytes.
 struct Span {
@@ -54,7 +55,7 @@ struct Alignment {
 
 // A scorer's answer for one span: its score, nothing to skip the span, or an error.
 template <class Score>
-using SpanScore = Outcome<std::optional<Score>>;
+using SpanScore = Result<std::optional<Score>, Refusal>;
 
 namespace detail {
 
@@ -76,9 +77,10 @@ bool replaces(const std::optional<Alignment<Score>>& best, Score score, const Sp
 // Highest similarity. `score(const Span&)` gives a SpanScore<double> in [0, 1]. A bad
 // fraction cutoff fails at the first scored span, after its score.
 template <class Scorer>
-Outcome<std::optional<Alignment<double>>> partial_ratio_alignment(std::string_view query, std::string_view text,
-                                                                  std::uint64_t max_span_chars,
-                                                                  std::optional<double> cutoff, Scorer&& score) {
+Result<std::optional<Alignment<double>>, Refusal> partial_ratio_alignment(std::string_view query, std::string_view text,
+                                                                          std::uint64_t max_span_chars,
+                                                                          std::optional<double> cutoff,
+                                                                          Scorer&& score) {
   const std::uint64_t query_chars = char_count(query);
   std::optional<Alignment<double>> best;
   TextSpanIter spans(text, max_span_chars, query.empty());
@@ -86,7 +88,7 @@ Outcome<std::optional<Alignment<double>>> partial_ratio_alignment(std::string_vi
     SpanScore<double> answer = score(*span);
     if (!answer) return Err{std::move(answer.error())};
     if (!*answer) continue;
-    Outcome<double> s = similarity_with_cutoff(**answer, cutoff);
+    Result<double, Refusal> s = similarity_with_cutoff(**answer, cutoff);
     if (!s) return Err{std::move(s.error())};
     if (*s <= 0.0) continue;
     if (detail::replaces(best, *s, *span, [](double a, double b) { return a > b; })) {
@@ -99,11 +101,9 @@ Outcome<std::optional<Alignment<double>>> partial_ratio_alignment(std::string_vi
 // Lowest distance. `score(const Span&)` gives a SpanScore<std::uint64_t>; with a cutoff c
 // it may answer any value above c for a span beyond it.
 template <class Scorer>
-Outcome<std::optional<Alignment<std::uint64_t>>> partial_distance_alignment(std::string_view query,
-                                                                            std::string_view text,
-                                                                            std::uint64_t max_span_chars,
-                                                                            std::optional<std::uint64_t> cutoff,
-                                                                            Scorer&& score) {
+Result<std::optional<Alignment<std::uint64_t>>, Refusal> partial_distance_alignment(
+    std::string_view query, std::string_view text, std::uint64_t max_span_chars, std::optional<std::uint64_t> cutoff,
+    Scorer&& score) {
   const std::uint64_t query_chars = char_count(query);
   std::optional<Alignment<std::uint64_t>> best;
   TextSpanIter spans(text, max_span_chars, query.empty());
@@ -126,4 +126,4 @@ Outcome<std::optional<Alignment<std::uint64_t>>> partial_distance_alignment(std:
 std::uint64_t effective_partial_span_limit(std::string_view query, std::uint64_t max_span_chars,
                                            const std::vector<std::string>& query_readings);
 
-}  // namespace vokta::py
+}  // namespace vokta

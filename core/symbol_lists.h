@@ -8,7 +8,7 @@
 #include "core/string_distance.h"
 #include "core/utf8.h"
 
-namespace vokta::py {
+namespace vokta {
 
 class SymbolLists {
  public:
@@ -30,4 +30,4 @@ class SymbolLists {
   std::vector<std::size_t> offsets_;
 };
 
-}  // namespace vokta::py
+}  // namespace vokta

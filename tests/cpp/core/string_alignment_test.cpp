@@ -1,0 +1,127 @@
+#include "core/string_alignment.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+#include <string>
+#include <tuple>
+
+#include "tests/cpp/core/random_text.h"
+
+namespace vokta {
+namespace {
+
+constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+
+// (score, query chars, start, end), or nothing.
+template <class Score>
+using Found = std::optional<std::tuple<Score, std::uint64_t, std::uint64_t, std::uint64_t>>;
+
+template <class Score>
+Found<Score> found(const Result<std::optional<Alignment<Score>>, Refusal>& r) {
+  EXPECT_TRUE(r);
+  if (!r || !*r) return std::nullopt;
+  const Alignment<Score>& a = **r;
+  return std::tuple{a.score, a.query_chars, a.start, a.end};
+}
+
+Found<double> ratio(std::string_view q, std::string_view t, std::uint64_t w, std::optional<double> c = {}) {
+  return found(string_partial_ratio_alignment(q, t, w, c));
+}
+
+Found<std::uint64_t> distance(std::string_view q, std::string_view t, std::uint64_t w,
+                              std::optional<std::uint64_t> c = {}) {
+  return found(string_partial_distance_alignment(q, t, w, c));
+}
+
+TEST(StringPartialAlignment, Examples) {
+  using R = Found<double>::value_type;
+  using D = Found<std::uint64_t>::value_type;
+  EXPECT_EQ(ratio("", "abc", 3), R(1.0, 0, 0, 0));
+  EXPECT_EQ(distance("", "abc", 3), D(0, 0, 0, 0));
+  EXPECT_EQ(ratio("ab", "", 3), std::nullopt);
+  EXPECT_EQ(ratio("ab", "abc", 0), std::nullopt);
+  EXPECT_EQ(distance("ab", "", 3), D(2, 2, 0, 0));
+  EXPECT_EQ(distance("ab", "abc", 0, 1), std::nullopt);
+  EXPECT_EQ(ratio("ab", "abab", 2), R(1.0, 2, 0, 2));
+  EXPECT_EQ(distance("ab", "abab", 2), D(0, 2, 0, 2));
+  EXPECT_EQ(ratio("abc", "xabcx", 5), R(1.0, 3, 1, 4));
+  EXPECT_EQ(distance("abc", "xabcx", 5), D(0, 3, 1, 4));
+  EXPECT_EQ(ratio("abc", "abxc", 4), R(0.75, 3, 0, 4));
+  EXPECT_EQ(distance("abc", "abxc", 4), D(1, 3, 0, 2));
+  EXPECT_EQ(ratio("ab", "cd", 2), std::nullopt);
+  EXPECT_EQ(distance("ab", "cd", 2), D(2, 2, 0, 1));
+  EXPECT_EQ(distance("ab", "cd", 2, 1), std::nullopt);
+  EXPECT_EQ(ratio("hello", "say hallo there", 8), R(0.8, 5, 4, 9));
+  EXPECT_EQ(distance("hello", "say hallo there", 8), D(1, 5, 4, 9));
+  EXPECT_EQ(ratio("テキスト", "日本語のテキスト", 8), R(1.0, 4, 4, 8));
+  EXPECT_EQ(ratio("abc", "xabxcab", kMax), ratio("abc", "xabxcab", 7));
+  EXPECT_EQ(distance("abc", "xabxcab", kMax), distance("abc", "xabxcab", 7));
+}
+
+TEST(StringPartialAlignment, ABadCutoffAlwaysFails) {
+  for (const double bad : {1.5, -0.1, std::numeric_limits<double>::quiet_NaN()}) {
+    for (const char* text : {"", "abc"}) {
+      const auto r = string_partial_ratio_alignment("", text, 0, bad);
+      ASSERT_FALSE(r);
+      EXPECT_EQ(display(r.error()), "score_cutoff must be between 0.0 and 1.0");
+    }
+  }
+  EXPECT_EQ(ratio("abc", "xyzab", 5, 0.9), std::nullopt);
+}
+
+// The best span by a plain comparison of every span: best score, then shorter, then earlier.
+template <class Score, class Better, class Measure>
+Found<Score> plain_best(const std::string& query, const std::string& text, std::uint64_t width, Measure measure,
+                        Better better) {
+  Found<Score> best;
+  TextSpanIter spans(text, width, query.empty());
+  while (const auto span = spans.next()) {
+    const std::optional<Score> s = measure(std::string(span->text));
+    if (!s) continue;
+    const auto candidate = std::tuple{*s, char_count(query), span->start, span->end};
+    if (!best) {
+      best = candidate;
+      continue;
+    }
+    const auto& [bs, bq, bstart, bend] = *best;
+    const std::uint64_t length = span->end - span->start, best_length = bend - bstart;
+    if (better(*s, bs) || (*s == bs && (length < best_length || (length == best_length && span->start < bstart)))) {
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+TEST(StringPartialAlignment, AgreesWithEverySpanMeasuredOnItsOwn) {
+  std::mt19937 rng(29);
+  for (int round = 0; round < 150; ++round) {
+    const std::string query = text_samples::random_text(rng, 6);
+    const std::string text = text_samples::random_text(rng, 14);
+    const std::uint64_t width = round % 8;
+    const std::optional<double> fraction = round % 3 == 0 ? std::optional(0.5) : std::nullopt;
+    const std::optional<std::uint64_t> count = round % 3 == 1 ? std::optional<std::uint64_t>(1) : std::nullopt;
+    const auto by_ratio = plain_best<double>(
+        query, text, width,
+        [&](const std::string& span) -> std::optional<double> {
+          const double s = text_samples::plain_similarity(query, span);
+          if (s <= 0.0 || (fraction && s < *fraction)) return std::nullopt;
+          return s;
+        },
+        [](double a, double b) { return a > b; });
+    const auto by_distance = plain_best<std::uint64_t>(
+        query, text, width,
+        [&](const std::string& span) -> std::optional<std::uint64_t> {
+          const std::uint64_t d = text_samples::plain_levenshtein(query, span);
+          if (count && d > *count) return std::nullopt;
+          return d;
+        },
+        [](std::uint64_t a, std::uint64_t b) { return a < b; });
+    EXPECT_EQ(ratio(query, text, width, fraction), by_ratio) << query << " / " << text << " / " << width;
+    EXPECT_EQ(distance(query, text, width, count), by_distance) << query << " / " << text << " / " << width;
+  }
+}
+
+}  // namespace
+}  // namespace vokta
