@@ -51,11 +51,12 @@ class RomajiLatticeBuilder {
   bool has_nonempty() const { return has_nonempty_; }
 
  private:
-  // The arcs added so far that leave a frontier node, as far as an equal arc can still
-  // come. Only the start node is the frontier of several steps (the first of every
-  // sequence); any other frontier node is made by one step and left only by arcs of the
-  // next. So an arc from the start is looked up among all arcs from the start, held in an
-  // open-addressing set, and any other among the few arcs of its own step.
+  // Finds an arc equal to one already added. Only arcs that leave a frontier node are
+  // looked up: the others leave a node made for their own chain. Only the start node is
+  // the frontier of several steps (the first of every sequence); any other frontier node
+  // is made by one step and left only by arcs of the next. So an arc from the start is
+  // looked up among all arcs from the start, held in an open-addressing set, and any
+  // other among the few arcs of its own step.
   class SeenEdges {
    public:
     void begin_step(const std::vector<Arc>& edges) { step_begin_ = edges.size(); }
