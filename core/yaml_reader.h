@@ -29,9 +29,10 @@
 
 namespace vokta {
 
-// The deepest nesting read, the top node being the first level. Records need five;
-// libyaml spends time on every token in proportion to the flow nesting around it, so a
-// deeper limit would let a file of deep lines cost many times a flat file of its size.
+// The deepest nesting of sequences and mappings read, the top node being the first level.
+// The records use four; libyaml spends time on every token in proportion to the flow
+// nesting around it, so a deeper limit would let a file of deep lines cost many times a
+// flat file of its size.
 inline constexpr std::size_t kYamlMaxNesting = 32;
 
 // The whole error is its text, path and position included.
