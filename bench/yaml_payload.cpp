@@ -3,6 +3,9 @@
 // First the same file is read into a record without `entries`, which the reader skips:
 // that is libyaml and the reader alone. Run by bench/yaml_payload.py, which also times
 // PyYAML on the same file.
+//
+// With --deep MB it reads, instead, documents of MB megabytes nested as deep as the reader
+// allows and deeper, each beside libyaml's bare event loop over the same text.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -10,8 +13,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <cstdlib>
 #include <string>
 
+#include <yaml.h>
+
+#include "tests/support/deep_yaml.h"
 #include "zh/artifact_records.h"
 
 namespace {
@@ -30,14 +37,24 @@ const vokta::YamlRecordSpec& yaml_record_spec(const Header*) {
   return kSpec;
 }
 
+// Takes no key, so the reader skips every node of the document.
+struct Nothing {};
+
+const vokta::YamlRecordSpec& yaml_record_spec(const Nothing*) {
+  static constexpr vokta::YamlRecordSpec kSpec{"struct Nothing", {}};
+  return kSpec;
+}
+
+// The best of five runs, or of as many as fit in `budget` seconds (one at least).
 template <class Parse>
-double best_of_five(Parse parse) {
-  double best = 1e300;
-  for (int run = 0; run < 5; ++run) {
+double best_of_five(Parse parse, double budget = 1e300) {
+  double best = 1e300, spent = 0;
+  for (int run = 0; run < 5 && spent < budget; ++run) {
     const auto start = std::chrono::steady_clock::now();
     parse();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     best = std::min(best, took.count());
+    spent += took.count();
   }
   return best;
 }
@@ -50,9 +67,61 @@ long peak_rss_kib() {
 
 }  // namespace
 
+// Every event of the whole text, as libyaml gives them: the least any reader can spend.
+// Returns false at a syntax error.
+bool libyaml_events(const std::string& text) {
+  yaml_parser_t parser;
+  yaml_parser_initialize(&parser);
+  yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  bool ok = true;
+  for (bool done = false; !done;) {
+    yaml_event_t event;
+    if (!yaml_parser_parse(&parser, &event)) {
+      ok = false;
+      break;
+    }
+    done = event.type == YAML_STREAM_END_EVENT;
+    yaml_event_delete(&event);
+  }
+  yaml_parser_delete(&parser);
+  return ok;
+}
+
+int deep(std::size_t megabytes) {
+  const std::size_t bytes = megabytes << 20;
+  const std::size_t limit = vokta::kYamlMaxNesting;
+  struct Row {
+    const char* name;
+    std::string text;
+  };
+  const Row rows[] = {
+      // As many tokens per byte with little depth: what libyaml spends on the tokens alone.
+      {"lines 4 levels deep", vokta::deep_flow_lines(4, bytes)},
+      {"lines at the limit", vokta::deep_flow_lines(limit, bytes)},
+      {"lines one level over", vokta::deep_flow_lines(limit + 1, bytes)},
+      {"lines 1000 levels deep", vokta::deep_flow_lines(1000, bytes)},
+      {"one line of lists at the limit", vokta::deep_flow_list(limit, bytes)},
+  };
+  std::printf("nesting limit %zu, documents of %zu MB; libyaml: its bare event loop over the whole text\n", limit,
+              megabytes);
+  for (const Row& row : rows) {
+    std::string outcome = "read";
+    const double ours = best_of_five([&] {
+      auto nothing = vokta::read_yaml_record<Nothing>(row.text);
+      outcome = nothing.ok() ? "read" : nothing.error().text;
+    }, 10);
+    bool parsed = true;
+    const double bare = best_of_five([&] { parsed = libyaml_events(row.text); }, 10);
+    std::printf("%-31s vokta %8.3f s  libyaml %8.3f s%s  vokta/libyaml %.4f  (%s)\n", row.name, ours, bare,
+                parsed ? "" : " (error)", ours / bare, outcome.c_str());
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--deep") return deep(std::strtoull(argv[2], nullptr, 10));
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PAYLOAD.yaml\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PAYLOAD.yaml | --deep MB\n", argv[0]);
     return 2;
   }
   const long rss_at_start = peak_rss_kib();

@@ -8,6 +8,8 @@ each), builds bench_yaml_payload in BUILD_DIR (default build-bench, configured w
 -DVOKTA_BENCH=ON) and reads the file with it and with
 yaml.load(f, Loader=yaml.CSafeLoader), each in its own process, printing the parse
 times, their ratio, and each process's peak resident memory against the file size.
+Then reads 10 MB documents nested as deep as the reader allows, and deeper, beside
+libyaml's bare event loop over the same text (bench_yaml_payload --deep 10).
 """
 import os
 import random
@@ -80,6 +82,14 @@ def main():
     print("speed-up %.1fx; vokta peak RSS / file size %.2f; RSS growth during the parse / file size %.2f"
           % (py_s / ours_s, mib("peak_rss_kib") * 1024 * 1024 / size,
              (mib("peak_rss_kib") - mib("rss_before_parse_kib")) * 1024 * 1024 / size))
+    deep_mb = 10
+    deep = subprocess.run([os.path.join(build, "bench", "bench_yaml_payload"), "--deep", str(deep_mb)], check=True,
+                          capture_output=True, text=True).stdout
+    print(deep, end="")
+    per_mb = float(ours["skip_seconds"]) / (size / 1024 / 1024)
+    for line in deep.splitlines()[1:]:
+        name, seconds = line.split(" vokta ")[0].strip(), float(line.split(" vokta ")[1].split()[0])
+        print("  %-31s %.1fx the payload's time per MB (entries skipped)" % (name, seconds / deep_mb / per_mb))
 
 if __name__ == "__main__":
     main()

@@ -12,9 +12,6 @@ constexpr std::uint64_t kReplaysPerEvent = 100;
 // since one jump can replay a large node.
 constexpr std::uint64_t kMinReplayBudget = std::uint64_t{1} << 20;
 constexpr char kRepetitionLimit[] = "repetition limit exceeded";
-// Far beyond any artifact file, and low enough that libyaml's scanner, whose cost grows
-// with the square of the flow nesting depth, stays fast on a hostile input.
-constexpr std::size_t kMaxNesting = 1000;
 
 YamlMark to_mark(const yaml_mark_t& m) { return {m.line, m.column}; }
 
@@ -178,7 +175,9 @@ bool YamlEvents::note(const yaml_event_t& ev) {
       return true;
     case YAML_SEQUENCE_START_EVENT:
     case YAML_MAPPING_START_EVENT:
-      if (depth_ == kMaxNesting) {
+      // libyaml scans ahead of its events by at most a simple key's reach (1024 characters
+      // of one line), so a line nested past the limit stops here before its depth costs.
+      if (depth_ == kYamlMaxNesting) {
         error_ = "recursion limit exceeded";
         append_yaml_position(error_, to_mark(ev.start_mark));
         return false;
@@ -264,7 +263,8 @@ std::size_t YamlEvents::document_event_count() {
     if (!yaml_parser_parse(&p, &ev)) break;
     const bool starts = ev.type == YAML_SEQUENCE_START_EVENT || ev.type == YAML_MAPPING_START_EVENT;
     const bool ends = ev.type == YAML_SEQUENCE_END_EVENT || ev.type == YAML_MAPPING_END_EVENT;
-    if (ev.type == YAML_DOCUMENT_END_EVENT || ev.type == YAML_STREAM_END_EVENT || (starts && depth == kMaxNesting)) {
+    if (ev.type == YAML_DOCUMENT_END_EVENT || ev.type == YAML_STREAM_END_EVENT ||
+        (starts && depth == kYamlMaxNesting)) {
       done = true;  // the read itself stops at the same places
     } else if (ev.type == YAML_ALIAS_EVENT && names.count(std::string(name_of(ev.data.alias.anchor))) == 0) {
       done = true;

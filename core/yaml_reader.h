@@ -9,9 +9,10 @@
 //       yaml_field<&Source::name>("name", YamlPresence::Required), ...};
 // The kind of a key is its member's type: std::string (text), std::uint32_t,
 // std::uint64_t, bool, std::optional<X>, std::vector<X>, or another record; a record has
-// at most 64 keys. Nesting deeper than 1000 levels fails with "recursion limit exceeded";
-// aliases followed more than 100 times per event of the document, or replaying more
-// events plus scalar bytes than the input holds (or 2^20), with "repetition limit exceeded".
+// at most 64 keys. Nesting deeper than kYamlMaxNesting levels fails with "recursion limit
+// exceeded"; aliases followed more than 100 times per event of the document, or replaying
+// more events plus scalar bytes than the input holds (or 2^20), with "repetition limit
+// exceeded".
 #pragma once
 
 #include <concepts>
@@ -27,6 +28,12 @@
 #include "core/result.h"
 
 namespace vokta {
+
+// The deepest nesting of sequences and mappings read, the top node being the first level.
+// The records use four; libyaml spends time on every token in proportion to the flow
+// nesting around it, so a deeper limit would let a file of deep lines cost many times a
+// flat file of its size.
+inline constexpr std::size_t kYamlMaxNesting = 32;
 
 // The whole error is its text, path and position included.
 struct YamlError {

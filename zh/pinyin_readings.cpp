@@ -55,6 +55,9 @@ Result<std::optional<Lattice>, CnLatticeError> lattice_of_search(const CedictRea
   auto keys = spelled_reading_paths_inner(index, text, options, allow_direct);
   if (!keys) return Err{CnLatticeError::payload(keys.error())};
   if (keys->size() == 0) return std::optional<Lattice>();
+  // The empty key (white space read as typed pinyin) sorts first. Beside a dictionary
+  // reading of that white space no lattice holds both, so the text counts as unreadable.
+  if (keys->size() > 1 && (*keys)[0].empty()) return Err{CnLatticeError::unsupported_direct_pinyin_input(text)};
   return std::optional<Lattice>(SymbolReadings(*keys).compact_lattice());
 }
 

@@ -218,6 +218,44 @@ TEST(PinyinLattices, Shapes) {
   EXPECT_EQ((*nihao)->arcs().size(), 8u);
 }
 
+// A text of white space alone is typed pinyin with the empty reading; when surfaces that
+// are white space give it dictionary readings too, the hybrid search has both, and one
+// lattice cannot hold an empty and a non-empty reading. The text then counts as unreadable.
+TEST(PinyinLattices, WhiteSpaceSurfacesBesideTypedPinyin) {
+  const CedictReadingIndex index = make_index({{"\u3000", {"kong4"}}, {" ", {"kong1"}}, {"\uff0c", {"dou4"}}});
+  const CnLatticeError unreadable[] = {CnLatticeError::unsupported_direct_pinyin_input("\u3000"),
+                                       CnLatticeError::unsupported_direct_pinyin_input("\u3000 ")};
+  const auto alone = hybrid_pinyin_lattice(index, "\u3000", options());
+  ASSERT_FALSE(alone);
+  EXPECT_EQ(alone.error(), unreadable[0]);
+  const auto pair = hybrid_pinyin_lattice(index, "\u3000 ", options());
+  ASSERT_FALSE(pair);
+  EXPECT_EQ(pair.error(), unreadable[1]);
+  EXPECT_EQ(display(pair.error()), "unsupported direct pinyin input \"\\u{3000} \"");
+
+  // The dictionary alone never gives the empty reading, and typed pinyin alone gives only it.
+  const auto dictionary = pinyin_lattice(index, "\u3000 ", options());
+  ASSERT_TRUE(dictionary && dictionary->has_value());
+  EXPECT_EQ(spellings(**dictionary), std::set<std::string>{"kong4kong1"});
+  const auto typed = hybrid_pinyin_lattice(make_index({{"\u4f60", {"ni3"}}}), "\u3000 ", options());
+  ASSERT_TRUE(typed && typed->has_value());
+  EXPECT_EQ((*typed)->node_count(), 1u);
+  // Punctuation is never removed, so a surface of punctuation mixes nothing.
+  const auto comma = hybrid_pinyin_lattice(index, "\uff0c", options());
+  ASSERT_TRUE(comma && comma->has_value());
+  EXPECT_EQ(spellings(**comma), (std::set<std::string>{"dou4", "\uff0c"}));
+
+  // What the methods use reads such a text as typed pinyin before any search.
+  for (const std::string text : {"\u3000", "\u3000 ", " \u3000 "}) {
+    const auto lattice = zh_or_direct_lattice(text, index, options());
+    ASSERT_TRUE(lattice) << display(lattice.error());
+    EXPECT_EQ(lattice->node_count(), 1u);
+    const auto paths = zh_or_direct_pinyin_paths(text, index, options());
+    ASSERT_TRUE(paths);
+    EXPECT_EQ(*paths, std::vector<std::string>{""});
+  }
+}
+
 TEST(PinyinSimilarity, BestPairOfReadings) {
   const auto& index = nihao_index();
   struct Case {
