@@ -123,6 +123,17 @@ std::uint64_t blocked(const PatternMatchVector& match, std::vector<BitParallelDi
   return distance;
 }
 
+// The kernel for a pattern of n symbols whose masks are built, with a cutoff k from the
+// length difference up to the longer length.
+template <bool kSwaps>
+std::optional<std::uint64_t> masked(const PatternMatchVector& match, std::vector<BitParallelDistance::Block>& blocks,
+                                    std::size_t n, std::span<const Symbol> text, std::uint64_t k) {
+  if (n <= 64) return single_word<kSwaps>(match, n, text, k);
+  // With a cutoff near the text length the stop would hardly ever fire; skip its cost.
+  return k + 64 < text.size() ? blocked<kSwaps, true>(match, blocks, n, text, k)
+                              : blocked<kSwaps, false>(match, blocks, n, text, k);
+}
+
 }  // namespace
 
 template <bool kSwaps>
@@ -130,14 +141,7 @@ std::optional<std::uint64_t> BitParallelDistance::run(std::span<const Symbol> pa
                                                       std::uint64_t k) {
   k = std::min<std::uint64_t>(k, text.size());  // never exceeded: n substitutions and m - n insertions
   match_.build(pattern, text);
-  std::optional<std::uint64_t> d;
-  if (pattern.size() <= 64) {
-    d = single_word<kSwaps>(match_, pattern.size(), text, k);
-  } else {
-    // With a cutoff near the text length the stop would hardly ever fire; skip its cost.
-    d = k + 64 < text.size() ? blocked<kSwaps, true>(match_, blocks_, pattern.size(), text, k)
-                             : blocked<kSwaps, false>(match_, blocks_, pattern.size(), text, k);
-  }
+  std::optional<std::uint64_t> d = masked<kSwaps>(match_, blocks_, pattern.size(), text, k);
   match_.clear();
   if (d && *d > k) d.reset();
   return d;
@@ -160,6 +164,17 @@ std::uint64_t BitParallelDistance::levenshtein_prebuilt(const PatternMatchVector
   const std::uint64_t k = std::max<std::uint64_t>(n, text.size());
   if (n <= 64) return *single_word<false>(pattern, n, text, k);
   return blocked<false, false>(pattern, blocks, n, text, k);
+}
+
+std::optional<std::uint64_t> BitParallelDistance::levenshtein_prebuilt_with_cutoff(const PatternMatchVector& pattern,
+                                                                                   std::size_t n,
+                                                                                   std::span<const Symbol> text,
+                                                                                   std::uint64_t k,
+                                                                                   std::vector<Block>& blocks) {
+  k = std::min<std::uint64_t>(k, std::max<std::uint64_t>(n, text.size()));
+  std::optional<std::uint64_t> d = masked<false>(pattern, blocks, n, text, k);
+  if (d && *d > k) d.reset();
+  return d;
 }
 
 }  // namespace vokta
