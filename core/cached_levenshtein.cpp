@@ -32,11 +32,8 @@ std::optional<std::uint64_t> CachedLevenshtein::distance_with_cutoff(std::span<c
 }
 
 double CachedLevenshtein::max_similarity(std::span<const Symbol> text, double floor) {
-  const std::optional<std::uint64_t> bound = max_distance_above_similarity(floor, pattern_.size(), text.size());
-  if (!bound) return floor;
-  const std::optional<std::uint64_t> d = distance_with_cutoff(text, *bound);
-  if (!d) return floor;
-  return std::max(floor, normalized_similarity_from_distance(*d, pattern_.size(), text.size()));
+  return max_similarity_with(floor, pattern_.size(), text.size(),
+                             [&](std::uint64_t k) { return distance_with_cutoff(text, k); });
 }
 
 }  // namespace vokta

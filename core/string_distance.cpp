@@ -190,6 +190,11 @@ std::optional<double> StringDistanceWorkspace::normalized_distance_with_cutoff(S
                                         [&](std::uint64_t k) { return levenshtein_with_cutoff(left, right, k); });
 }
 
+double StringDistanceWorkspace::max_similarity(Symbols left, Symbols right, double floor) {
+  return max_similarity_with(floor, left.size(), right.size(),
+                             [&](std::uint64_t k) { return levenshtein_with_cutoff(left, right, k); });
+}
+
 std::uint64_t levenshtein_str(std::string_view left, std::string_view right) {
   if (left == right) return 0;
   return *bounded_text_distance<false>(left, right, kNoCutoff);

@@ -39,6 +39,9 @@ class StringDistanceWorkspace {
   std::optional<double> normalized_similarity_with_cutoff(Symbols left, Symbols right, double cutoff);
   // 1.0 minus that similarity when it is at most `cutoff`, else nothing.
   std::optional<double> normalized_distance_with_cutoff(Symbols left, Symbols right, double cutoff);
+  // The larger of `floor` and that similarity, for a search of the best pair: the
+  // distance is computed only as far as beating `floor` needs.
+  double max_similarity(Symbols left, Symbols right, double floor);
 
  private:
   BitParallelDistance kernel_;
@@ -72,5 +75,18 @@ std::optional<std::uint64_t> max_distance_for_normalized_distance(double cutoff,
                                                                  std::uint64_t right_len);
 std::optional<std::uint64_t> max_distance_above_similarity(double floor, std::uint64_t left_len,
                                                            std::uint64_t right_len);
+
+// The larger of `floor` and the normalized similarity of a pair of sides of la and lb
+// symbols, whose bounded distance `bounded(k)` gives (the distance when at most k, else
+// nothing): k is what beating `floor` allows.
+template <class Bounded>
+double max_similarity_with(double floor, std::uint64_t left_len, std::uint64_t right_len, Bounded bounded) {
+  const std::optional<std::uint64_t> bound = max_distance_above_similarity(floor, left_len, right_len);
+  if (!bound) return floor;
+  const std::optional<std::uint64_t> d = bounded(*bound);
+  if (!d) return floor;
+  const double s = normalized_similarity_from_distance(*d, left_len, right_len);
+  return s > floor ? s : floor;
+}
 
 }  // namespace vokta

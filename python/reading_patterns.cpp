@@ -18,7 +18,7 @@ double ReadingPatterns::best_similarity(const SymbolLists& right) {
     CachedLevenshtein& left = patterns_[i];
     for (std::size_t j = 0; j < right.size(); ++j) {
       const Symbols r = right[j];
-      best = std::max(best, normalized_similarity_from_distance(left.distance(r), left.pattern().size(), r.size()));
+      best = left.max_similarity(r, best);
       if (best == 1.0) return best;
     }
   }

@@ -1,5 +1,6 @@
 // distance, damerau_distance, combined_distance, normalized_distance,
 // normalized_similarity and ratio over two plain strings.
+#include "core/string_distance.h"
 #include "python/binding.h"
 #include "python/cutoff.h"
 #include "python/functions.h"
@@ -60,15 +61,22 @@ PyObject* combined_distance(PyObject*, PyObject* const* args, Py_ssize_t nargs, 
 PyObject* normalized_distance(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return pair_call("normalized_distance", kFractionParams, args, nargs, kwnames,
                    [](const auto& l, const auto& r, const Args& a) {
-                     return normalized_distance_with_cutoff(1.0 - raw_normalized_similarity_pair(l, r),
-                                                            a.fraction(kCutoff));
+                     const std::optional<double> c = a.fraction(kCutoff);
+                     if (c && fraction_cutoff_in_range(*c)) {
+                       return Outcome<double>(normalized_distance_str_with_cutoff(l, r, *c).value_or(1.0));
+                     }
+                     return normalized_distance_with_cutoff(1.0 - raw_normalized_similarity_pair(l, r), c);
                    });
 }
 
 // The shared body of normalized_similarity and ratio.
 PyObject* normalized_similarity_named(const char* name, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   return pair_call(name, kFractionParams, args, nargs, kwnames, [](const auto& l, const auto& r, const Args& a) {
-    return similarity_with_cutoff(raw_normalized_similarity_pair(l, r), a.fraction(kCutoff));
+    const std::optional<double> c = a.fraction(kCutoff);
+    if (c && fraction_cutoff_in_range(*c)) {
+      return Outcome<double>(normalized_similarity_str_with_cutoff(l, r, *c).value_or(0.0));
+    }
+    return similarity_with_cutoff(raw_normalized_similarity_pair(l, r), c);
   });
 }
 
