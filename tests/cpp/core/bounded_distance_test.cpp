@@ -282,6 +282,7 @@ TEST(BoundedDistance, NormalizedFormsWithCutoff) {
     cached.assign(a);
     for (const double floor : {0.0, s, std::nextafter(s, -1.0), fraction(rng), 1.0}) {
       ASSERT_EQ(cached.max_similarity(b, floor), std::max(floor, s)) << round << " floor=" << floor;
+      ASSERT_EQ(ws.max_similarity(b, a, floor), std::max(floor, s)) << round << " floor=" << floor;
     }
   }
 }
