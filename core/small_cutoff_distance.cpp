@@ -286,11 +286,19 @@ std::optional<std::uint64_t> banded(Cursor rows, std::size_t m, Cursor columns, 
   return value;
 }
 
-template <bool kSwaps, class Side>
-std::optional<std::uint64_t> small_cutoff(const Side& a, const Side& b, std::uint64_t k) {
-  const std::size_t m = symbol_count(a), n = symbol_count(b);
-  if (k <= 3) return few_edits<kSwaps>(begin_cursor(a), m, begin_cursor(b), n, k);
-  return banded<kSwaps>(begin_cursor(a), m, begin_cursor(b), n, k);
+template <bool kSwaps, class Cursor>
+std::optional<std::uint64_t> small_cutoff(Cursor a, std::size_t m, Cursor b, std::size_t n, std::uint64_t k) {
+  if (k <= 3) return few_edits<kSwaps>(a, m, b, n, k);
+  return banded<kSwaps>(a, m, b, n, k);
+}
+
+template <bool kSwaps>
+std::optional<std::uint64_t> small_cutoff_text(const Utf8Symbols& a, const Utf8Symbols& b, std::uint64_t k) {
+  if (a.count == a.bytes.size() && b.count == b.bytes.size()) {  // ASCII: each byte is a symbol
+    return small_cutoff<kSwaps>(reinterpret_cast<const unsigned char*>(a.bytes.data()), a.count,
+                                reinterpret_cast<const unsigned char*>(b.bytes.data()), b.count, k);
+  }
+  return small_cutoff<kSwaps>(Utf8Cursor(a.bytes.data()), a.count, Utf8Cursor(b.bytes.data()), b.count, k);
 }
 
 }  // namespace
@@ -304,20 +312,20 @@ bool small_cutoff_applies(std::uint64_t k, std::size_t m, std::size_t n) {
 
 std::optional<std::uint64_t> small_cutoff_levenshtein(std::span<const Symbol> a, std::span<const Symbol> b,
                                                       std::uint64_t k) {
-  return small_cutoff<false>(a, b, k);
+  return small_cutoff<false>(a.data(), a.size(), b.data(), b.size(), k);
 }
 
 std::optional<std::uint64_t> small_cutoff_levenshtein(const Utf8Symbols& a, const Utf8Symbols& b, std::uint64_t k) {
-  return small_cutoff<false>(a, b, k);
+  return small_cutoff_text<false>(a, b, k);
 }
 
 std::optional<std::uint64_t> small_cutoff_damerau(std::span<const Symbol> a, std::span<const Symbol> b,
                                                   std::uint64_t k) {
-  return small_cutoff<true>(a, b, k);
+  return small_cutoff<true>(a.data(), a.size(), b.data(), b.size(), k);
 }
 
 std::optional<std::uint64_t> small_cutoff_damerau(const Utf8Symbols& a, const Utf8Symbols& b, std::uint64_t k) {
-  return small_cutoff<true>(a, b, k);
+  return small_cutoff_text<true>(a, b, k);
 }
 
 }  // namespace vokta

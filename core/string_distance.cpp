@@ -48,9 +48,7 @@ class TextSymbols {
       inline_[i] = c;
     }
     if (seen < 0x80) return text.size();
-    std::size_t n = 0;
-    for (Utf8Cursor at(text.data()), end(text.data() + text.size()); at != end; ++at) inline_[n++] = *at;
-    return n;
+    return decode_utf8(text, inline_.data());
   }
 
   std::array<Symbol, kInline> inline_;
@@ -195,9 +193,11 @@ double StringDistanceWorkspace::max_similarity(Symbols left, Symbols right, doub
                              [&](std::uint64_t k) { return levenshtein_with_cutoff(left, right, k); });
 }
 
+// Without a cutoff the whole middles are needed anyway: decode, then trim.
 std::uint64_t levenshtein_str(std::string_view left, std::string_view right) {
   if (left == right) return 0;
-  return *bounded_text_distance<false>(left, right, kNoCutoff);
+  StringDistanceWorkspace ws;
+  return ws.levenshtein(TextSymbols(left), TextSymbols(right));
 }
 
 std::optional<std::uint64_t> levenshtein_str_with_cutoff(std::string_view left, std::string_view right,
@@ -208,7 +208,8 @@ std::optional<std::uint64_t> levenshtein_str_with_cutoff(std::string_view left, 
 
 Result<std::uint64_t, DistanceError> try_damerau_levenshtein_str(std::string_view left, std::string_view right) {
   if (left == right) return std::uint64_t{0};
-  return *bounded_text_distance<true>(left, right, kNoCutoff);
+  StringDistanceWorkspace ws;
+  return ws.damerau_levenshtein(TextSymbols(left), TextSymbols(right));
 }
 
 Result<std::pair<bool, std::uint64_t>, DistanceError> try_damerau_levenshtein_str_with_cutoff(

@@ -1,6 +1,7 @@
-// Read-only forward views of a symbol sequence, for kernels that read one side from the
-// front and may stop after a few symbols: a decoded sequence, or UTF-8 text decoded one
-// character at a time so that a long text that is rejected early is never decoded whole.
+// Forward cursors over a symbol sequence, for kernels that read each side from the front
+// and may stop after a few symbols: a pointer into decoded symbols or into ASCII bytes,
+// or UTF-8 text decoded one character at a time, so that a long text that is rejected
+// early is never decoded whole.
 #pragma once
 
 #include <cstddef>
@@ -34,14 +35,11 @@ class Utf8Cursor {
     at_ += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     return *this;
   }
-  bool operator==(const Utf8Cursor&) const = default;
 
  private:
   const unsigned char* at_;
 };
 
-inline const Symbol* begin_cursor(std::span<const Symbol> s) { return s.data(); }
-inline Utf8Cursor begin_cursor(const Utf8Symbols& s) { return Utf8Cursor(s.bytes.data()); }
 inline std::size_t symbol_count(std::span<const Symbol> s) { return s.size(); }
 inline std::size_t symbol_count(const Utf8Symbols& s) { return s.count; }
 

@@ -35,8 +35,8 @@ PyObject* pair_call(const char* name, std::span<const Param> params, PyObject* c
                     PyObject* kwnames, Compute compute) {
   Args a;
   if (!parse_args({nullptr, name}, params, args, nargs, kwnames, a)) return nullptr;
-  const std::string left = a.take_text(kLeft);
-  const std::string right = a.take_text(kRight);
+  const std::string_view left = a.text(kLeft);
+  const std::string_view right = a.text(kRight);
   return finish(without_gil([&] { return compute(left, right, a); }));
 }
 
@@ -46,7 +46,7 @@ PyObject* distance(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject*
   });
 }
 
-auto damerau(const std::string& left, const std::string& right, const Args& a) {
+auto damerau(std::string_view left, std::string_view right, const Args& a) {
   return raw_damerau_distance_pair_with_cutoff(left, right, a.count(kCutoff));
 }
 
