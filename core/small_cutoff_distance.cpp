@@ -103,9 +103,9 @@ std::optional<std::uint64_t> few_edits(Cursor a, std::size_t m, Cursor b, std::s
 // the column number, which is what the top row of the program holds).
 //
 // Cells outside the band come out no lower than their true values: above the word's top
-// the row is taken to grow by one per column, and the row entering at the bottom by one
-// over the row above it (no more than a step down or across could give), and rows below
-// the band have no match bits yet. A path of cost at most k stays in the band, so every
+// the row is taken to grow by one per column, a row entering at the bottom gets a value
+// that a step down or a diagonal step would give it, and rows below the band have no
+// match bits yet. A path of cost at most k stays in the band, so every
 // cell on it comes out exact. The last cell's diagonal never decreases, so once a cell of
 // that diagonal exceeds k so does the answer.
 

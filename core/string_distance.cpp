@@ -111,7 +111,8 @@ std::optional<std::uint64_t> bounded_text_distance(std::string_view left, std::s
 template <class Keep>
 std::optional<std::uint64_t> largest_kept(double fraction_kept, std::uint64_t la, std::uint64_t lb, Keep keep) {
   const std::uint64_t m = std::max(la, lb);
-  const double guess = std::clamp(fraction_kept, 0.0, 1.0) * static_cast<double>(m);
+  const double fraction = fraction_kept >= 0.0 ? std::min(fraction_kept, 1.0) : 0.0;  // NaN too: 0
+  const double guess = fraction * static_cast<double>(m);
   std::uint64_t d = std::min<std::uint64_t>(static_cast<std::uint64_t>(guess), m);
   while (d < m && keep(d + 1)) ++d;
   while (!keep(d)) {

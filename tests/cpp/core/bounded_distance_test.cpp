@@ -14,6 +14,7 @@
 
 #include "core/cached_levenshtein.h"
 #include "core/string_distance.h"
+#include "tests/cpp/core/random_edits.h"
 
 namespace vokta {
 namespace {
@@ -107,17 +108,7 @@ class Pairs {
 
   // A copy with `edits` random insertions, deletions, substitutions and swaps.
   Seq mutate(Seq s, const Seq& alphabet, std::size_t edits) {
-    for (std::size_t e = 0; e < edits; ++e) {
-      const std::size_t at = pick(s.size() + 1);
-      const auto pos = s.begin() + static_cast<std::ptrdiff_t>(at);
-      switch (pick(4)) {
-        case 0: s.insert(pos, alphabet[pick(alphabet.size())]); break;
-        case 1: if (at < s.size()) s.erase(pos); break;
-        case 2: if (at < s.size()) *pos = alphabet[pick(alphabet.size())]; break;
-        default: if (at + 1 < s.size()) std::iter_swap(pos, pos + 1); break;
-      }
-    }
-    return s;
+    return with_random_edits(std::move(s), alphabet, edits, [this](std::size_t n) { return pick(n); });
   }
 
   // Near (a few edits), far (unrelated), or unrelated middles inside a shared prefix and
