@@ -59,7 +59,7 @@ inline Delta step(BitParallelDistance::Block& b, std::uint64_t match, Carries& c
 template <bool kSwaps, class Mask>
 std::optional<std::uint64_t> single_word(const Mask& mask, std::size_t n, std::span<const Symbol> text,
                                          std::uint64_t k) {
-  const unsigned last = static_cast<unsigned>(n - 1);
+  const std::uint64_t last = std::uint64_t{1} << (n - 1);
   std::uint64_t vp = kAllOnes, vn = 0;
   std::uint64_t previous_d0 = 0, previous_match = 0;
   std::uint64_t distance = n;
@@ -76,7 +76,7 @@ std::optional<std::uint64_t> single_word(const Mask& mask, std::size_t n, std::s
     }
     const std::uint64_t hp = vn | ~(d0 | vp);
     const std::uint64_t hn = d0 & vp;
-    distance += ((hp >> last) & 1) - ((hn >> last) & 1);
+    distance += static_cast<std::uint64_t>((hp & last) != 0) - static_cast<std::uint64_t>((hn & last) != 0);
     const std::uint64_t hp_in = (hp << 1) | 1;  // the top row grows by one per column
     const std::uint64_t hn_in = hn << 1;
     vp = hn_in | ~(d0 | hp_in);
