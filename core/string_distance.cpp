@@ -83,10 +83,25 @@ std::pair<Utf8Symbols, Utf8Symbols> trim_common_utf8(std::string_view left, std:
   return {{l, char_count(l)}, {r, char_count(r)}};
 }
 
+// The bounded distance of two texts decoded, with a fresh workspace.
+template <bool kSwaps>
+std::optional<std::uint64_t> decoded_distance(std::string_view left, std::string_view right, std::uint64_t k) {
+  StringDistanceWorkspace ws;
+  const TextSymbols a(left), b(right);
+  if constexpr (kSwaps) {
+    const auto [within, d] = ws.damerau_levenshtein_with_cutoff(a, b, k);
+    return within ? std::optional<std::uint64_t>(d) : std::nullopt;
+  } else {
+    return ws.levenshtein_with_cutoff(a, b, k);
+  }
+}
+
 // The bounded distance of two texts: the small-cutoff kernels straight on the UTF-8
-// middles where they apply, else the workspace on the decoded middles.
+// middles where they apply, else the workspace on the decoded middles. A cutoff of at
+// least the byte lengths bounds nothing (a text has no more characters than bytes).
 template <bool kSwaps>
 std::optional<std::uint64_t> bounded_text_distance(std::string_view left, std::string_view right, std::uint64_t k) {
+  if (k > 3 && k >= std::max(left.size(), right.size())) return decoded_distance<kSwaps>(left, right, k);
   const auto [a, b] = shorter_first(trim_common_utf8(left, right));
   const std::uint64_t diff = b.count - a.count;
   if (diff > k) return std::nullopt;
@@ -95,14 +110,7 @@ std::optional<std::uint64_t> bounded_text_distance(std::string_view left, std::s
   if (small_cutoff_applies(bound, a.count, b.count)) {
     return kSwaps ? small_cutoff_damerau(a, b, bound) : small_cutoff_levenshtein(a, b, bound);
   }
-  StringDistanceWorkspace ws;
-  const TextSymbols sa(a.bytes), sb(b.bytes);
-  if constexpr (kSwaps) {
-    const auto [within, d] = ws.damerau_levenshtein_with_cutoff(sa, sb, k);
-    return within ? std::optional<std::uint64_t>(d) : std::nullopt;
-  } else {
-    return ws.levenshtein_with_cutoff(sa, sb, k);
-  }
+  return decoded_distance<kSwaps>(a.bytes, b.bytes, k);
 }
 
 // The largest d in 0..max(la, lb) that `keep` accepts, `keep` accepting every d up to
