@@ -1,8 +1,12 @@
 """Per-call time of vokta._vokta.distance against python-Levenshtein's distance.
 
 Both are called on the same pairs of random lowercase ASCII strings of 8, 64 and 1,000
-characters (and a CJK row for vokta alone). The module is taken from
-$VOKTA_BUILD_DIR/python (default ./build). Run: /usr/bin/python3 bench/python_distance.py
+characters (and a CJK row for vokta alone). Then the rejection of far pairs with a small
+cutoff: distance(a, b, score_cutoff=2) on unrelated texts of 10,000 characters against
+the same call on texts of 8, whose ratio shows what the length still costs (the copy of
+the texts and the count of their characters; python-Levenshtein takes no cutoff). The
+module is taken from $VOKTA_BUILD_DIR/python (default ./build).
+Run: /usr/bin/python3 bench/python_distance.py
 """
 
 import os
@@ -44,12 +48,12 @@ def random_pairs(length, alphabet, rng):
     return [(text(), text()) for _ in range(PAIRS)]
 
 
-def per_call_ns(function, pairs):
+def per_call_ns(function, pairs, **kwargs):
     """Best of five timings of one pass over the pairs, per call."""
 
     def run():
         for a, b in pairs:
-            function(a, b)
+            function(a, b, **kwargs)
 
     timer = timeit.Timer(run)
     number, _ = timer.autorange()
@@ -80,6 +84,13 @@ def main():
     for length in LENGTHS:
         pairs = random_pairs(length, cjk, rng)
         print(f"{length:>6} {per_call_ns(vokta_distance, pairs):>12.1f}  (CJK, vokta only)")
+    print()
+    print("distance(a, b, score_cutoff=2) on unrelated texts")
+    print(f"{'text':>6} {'8 chars ns':>12} {'10,000 chars ns':>16} {'ratio':>8}")
+    for name, alphabet in (("ascii", ascii_letters), ("cjk", cjk)):
+        short = per_call_ns(vokta_distance, random_pairs(8, alphabet, rng), score_cutoff=2)
+        long = per_call_ns(vokta_distance, random_pairs(10_000, alphabet, rng), score_cutoff=2)
+        print(f"{name:>6} {short:>12.1f} {long:>16.1f} {long / short:>7.1f}x")
 
 
 if __name__ == "__main__":

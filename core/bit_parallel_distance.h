@@ -33,6 +33,11 @@ class BitParallelDistance {
   // text, to a text of any length. `blocks` is scratch space of the caller's.
   static std::uint64_t levenshtein_prebuilt(const PatternMatchVector& pattern, std::size_t n,
                                             std::span<const Symbol> text, std::vector<Block>& blocks);
+  // The same when the distance is at most k, else nothing; the two lengths differ by at
+  // most k.
+  static std::optional<std::uint64_t> levenshtein_prebuilt_with_cutoff(const PatternMatchVector& pattern, std::size_t n,
+                                                                       std::span<const Symbol> text, std::uint64_t k,
+                                                                       std::vector<Block>& blocks);
 
  private:
   template <bool kSwaps>

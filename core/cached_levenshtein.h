@@ -1,10 +1,12 @@
 // The Levenshtein distance of one fixed sequence to many others: the fixed side's match
 // masks are built once, so each comparison pays only for the kernel's columns. Gives
 // exactly what StringDistanceWorkspace::levenshtein gives (its trimming of common
-// affixes only saves time there).
+// affixes only saves time there). With a cutoff, a far pair is rejected in time that
+// does not grow with its length.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +31,11 @@ class CachedLevenshtein {
   std::span<const Symbol> pattern() const { return pattern_; }
 
   std::uint64_t distance(std::span<const Symbol> text);
+  // The distance when it is at most k, else nothing.
+  std::optional<std::uint64_t> distance_with_cutoff(std::span<const Symbol> text, std::uint64_t k);
+  // The larger of `floor` and normalized_similarity_from_distance of the distance to
+  // `text`; the distance is only computed as far as beating `floor` needs.
+  double max_similarity(std::span<const Symbol> text, double floor);
 
  private:
   std::vector<Symbol> pattern_;

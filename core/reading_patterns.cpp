@@ -11,11 +11,8 @@ void ReadingPatterns::assign(const SymbolLists& readings) {
 }
 
 double ReadingPatterns::best_similarity(const SymbolLists& right) {
-  return best_pair_similarity(size_, right.size(), [&](std::size_t i, std::size_t j) {
-    CachedLevenshtein& left = patterns_[i];
-    const Symbols r = right[j];
-    return normalized_similarity_from_distance(left.distance(r), left.pattern().size(), r.size());
-  });
+  return best_pair_similarity(size_, right.size(),
+                              [&](std::size_t i, std::size_t j, double best) { return patterns_[i].max_similarity(right[j], best); });
 }
 
 }  // namespace vokta

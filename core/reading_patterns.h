@@ -15,14 +15,15 @@ namespace vokta {
 // The reading strings of one text.
 using PathSet = std::vector<std::string>;
 
-// The best of `similarity(i, j)` over all pairs, i outermost, stopping at the first
-// perfect pair; 0.0 when either count is 0.
+// The best of `similarity(i, j, best)` over all pairs, i outermost, stopping at the first
+// perfect pair; 0.0 when either count is 0. `best` is the best so far, which a pair's
+// similarity only needs to be compared with.
 template <class Similarity>
 double best_pair_similarity(std::size_t left_count, std::size_t right_count, Similarity&& similarity) {
   double best = 0.0;
   for (std::size_t i = 0; i < left_count; ++i) {
     for (std::size_t j = 0; j < right_count; ++j) {
-      best = std::max(best, similarity(i, j));
+      best = std::max(best, similarity(i, j, best));
       if (best == 1.0) return best;
     }
   }

@@ -32,13 +32,20 @@ double raw_normalized_similarity_pair(std::string_view left, std::string_view ri
   return normalized_similarity_from_distance(workspace.levenshtein(a, b), a.size(), b.size());
 }
 
+// A cutoff in range bounds the distance computed; any other is refused once the score exists.
 Result<double, Refusal> normalized_similarity_pair_with_cutoff(std::string_view left, std::string_view right,
                                                                std::optional<double> cutoff) {
+  if (cutoff && fraction_cutoff_in_range(*cutoff)) {
+    return normalized_similarity_str_with_cutoff(left, right, *cutoff).value_or(0.0);
+  }
   return similarity_with_cutoff(raw_normalized_similarity_pair(left, right), cutoff);
 }
 
 Result<double, Refusal> normalized_distance_pair_with_cutoff(std::string_view left, std::string_view right,
                                                              std::optional<double> cutoff) {
+  if (cutoff && fraction_cutoff_in_range(*cutoff)) {
+    return normalized_distance_str_with_cutoff(left, right, *cutoff).value_or(1.0);
+  }
   return normalized_distance_with_cutoff(1.0 - raw_normalized_similarity_pair(left, right), cutoff);
 }
 

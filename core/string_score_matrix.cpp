@@ -64,6 +64,9 @@ Matrix<std::uint64_t> cdist_string_combined_distance_matrix(const Texts& queries
 Result<Matrix<double>, Refusal> cdist_string_similarity_matrix(const Texts& queries, const Texts& choices,
                                                                std::optional<double> cutoff) {
   return fill_matrix<double>(queries, choices, [cutoff](StringDistanceWorkspace& ws, Symbols a, Symbols b) {
+    if (cutoff && fraction_cutoff_in_range(*cutoff)) {
+      return Outcome<double>(ws.normalized_similarity_with_cutoff(a, b, *cutoff).value_or(0.0));
+    }
     return similarity_with_cutoff(similarity(ws, a, b), cutoff);
   });
 }
@@ -71,6 +74,9 @@ Result<Matrix<double>, Refusal> cdist_string_similarity_matrix(const Texts& quer
 Result<Matrix<double>, Refusal> cdist_string_normalized_distance_matrix(const Texts& queries, const Texts& choices,
                                                                         std::optional<double> cutoff) {
   return fill_matrix<double>(queries, choices, [cutoff](StringDistanceWorkspace& ws, Symbols a, Symbols b) {
+    if (cutoff && fraction_cutoff_in_range(*cutoff)) {
+      return Outcome<double>(ws.normalized_distance_with_cutoff(a, b, *cutoff).value_or(1.0));
+    }
     return normalized_distance_with_cutoff(1.0 - similarity(ws, a, b), cutoff);
   });
 }

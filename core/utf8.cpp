@@ -1,5 +1,8 @@
 #include "core/utf8.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vokta {
 
 namespace {
@@ -8,57 +11,73 @@ inline bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 }  // namespace
 
-void append_symbols(std::string_view text, std::vector<Symbol>& out) {
+std::size_t decode_utf8(std::string_view text, Symbol* out) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
+  Symbol* at = out;
   while (p < end) {
-    unsigned char b = *p;
+    const unsigned char b = *p;
     if (b < 0x80) {
-      out.push_back(b);
+      *at++ = b;
       ++p;
     } else if (b < 0xE0) {
-      out.push_back((Symbol(b & 0x1F) << 6) | (p[1] & 0x3F));
+      *at++ = (Symbol(b & 0x1F) << 6) | (p[1] & 0x3F);
       p += 2;
     } else if (b < 0xF0) {
-      out.push_back((Symbol(b & 0x0F) << 12) | (Symbol(p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+      *at++ = (Symbol(b & 0x0F) << 12) | (Symbol(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
       p += 3;
     } else {
-      out.push_back((Symbol(b & 0x07) << 18) | (Symbol(p[1] & 0x3F) << 12) |
-                    (Symbol(p[2] & 0x3F) << 6) | (p[3] & 0x3F));
+      *at++ = (Symbol(b & 0x07) << 18) | (Symbol(p[1] & 0x3F) << 12) | (Symbol(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
       p += 4;
     }
   }
+  return static_cast<std::size_t>(at - out);
+}
+
+void append_symbols(std::string_view text, std::vector<Symbol>& out) {
+  const std::size_t at = out.size();
+  out.resize(at + text.size());  // no more symbols than bytes
+  out.resize(at + decode_utf8(text, out.data() + at));
 }
 
 std::vector<Symbol> to_symbols(std::string_view text) {
   std::vector<Symbol> out;
-  out.reserve(text.size());
   append_symbols(text, out);
   return out;
 }
 
+// All bytes but the continuation bytes 10xxxxxx, eight at a time: a continuation byte
+// has bit 7 set and bit 6 clear, and each byte lane of `lanes` counts them for up to 255
+// words before the lanes are added up.
 std::uint64_t char_count(std::string_view text) {
-  std::uint64_t n = 0;
-  for (char c : text) n += !is_continuation(static_cast<unsigned char>(c));
-  return n;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFu;
+  const char* p = text.data();
+  std::size_t left = text.size();
+  std::uint64_t continuations = 0;
+  while (left >= 8) {
+    const std::size_t words = std::min<std::size_t>(left / 8, 255);
+    std::uint64_t lanes = 0;
+    for (std::size_t i = 0; i < words; ++i, p += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      lanes += (w & ~(w << 1) & kHigh) >> 7;
+    }
+    const std::uint64_t pairs = (lanes & kEvenBytes) + ((lanes >> 8) & kEvenBytes);
+    continuations += (pairs * 0x0001000100010001u) >> 48;
+    left -= words * 8;
+  }
+  for (; left != 0; --left, ++p) continuations += is_continuation(static_cast<unsigned char>(*p));
+  return text.size() - continuations;
 }
 
 void append_utf8(Symbol c, std::string& out) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    return;
   }
+  char bytes[4];
+  out.append(bytes, write_utf8(c, bytes));
 }
 
 // Follows the maximal-subpart rule: the reported length is how many bytes of the

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/utf8.h"
+
 namespace vokta::py {
 
 std::optional<std::string> Args::take_optional_text(std::size_t i) {
@@ -73,6 +75,62 @@ bool convert_text(PyObject* obj, std::string& out) {
   if (!data) return false;
   out.append(data, static_cast<std::size_t>(size));  // `out` is empty: append is the cheap copy
   return true;
+}
+
+// Encodes a str's characters, `Unit` wide, straight into `out`; false at a surrogate,
+// which UTF-8 cannot hold (the interpreter then reports it).
+template <class Unit>
+bool encode_units(const void* data, std::size_t length, char* out, std::size_t& written) {
+  const Unit* units = static_cast<const Unit*>(data);
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const Symbol c = units[i];
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    n += write_utf8(c, out + n);
+  }
+  written = n;
+  return true;
+}
+
+// The text kind into the call's own copy. A short str is encoded from its own
+// representation into place, without the UTF-8 form the interpreter would otherwise
+// make and keep inside it; a pure ASCII str is that form already. A longer one is
+// copied from the interpreter's UTF-8 form, which a str keeps once made, so that
+// passing it again costs only the copy.
+bool convert_text(PyObject* obj, OwnedText& out) {
+  if (!PyUnicode_Check(obj)) {
+    refuse_kind(obj, "str");
+    return false;
+  }
+#if PY_VERSION_HEX < 0x030C0000
+  const bool ready = PyUnicode_IS_READY(obj);
+#else
+  const bool ready = true;
+#endif
+  if (ready) {
+    const auto length = static_cast<std::size_t>(PyUnicode_GET_LENGTH(obj));
+    const void* data = PyUnicode_DATA(obj);
+    if (PyUnicode_IS_ASCII(obj) && length <= OwnedText::kInline) {
+      std::memcpy(out.inline_data(), data, length);
+      out.set_inline_size(length);
+      return true;
+    }
+    const int kind = PyUnicode_KIND(obj);
+    std::size_t written = 0;
+    bool encoded = false;
+    if (kind == PyUnicode_1BYTE_KIND && 2 * length <= OwnedText::kInline) {
+      encoded = encode_units<Py_UCS1>(data, length, out.inline_data(), written);
+    } else if (kind == PyUnicode_2BYTE_KIND && 3 * length <= OwnedText::kInline) {
+      encoded = encode_units<Py_UCS2>(data, length, out.inline_data(), written);
+    } else if (kind == PyUnicode_4BYTE_KIND && 4 * length <= OwnedText::kInline) {
+      encoded = encode_units<Py_UCS4>(data, length, out.inline_data(), written);
+    }
+    if (encoded) {
+      out.set_inline_size(written);
+      return true;
+    }
+  }
+  return convert_text(obj, out.heap());
 }
 
 // One owned reference, dropped also when copying a text runs out of memory.

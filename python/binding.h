@@ -38,6 +38,31 @@ struct Callee {
   const char* name;
 };
 
+// The owned UTF-8 copy of one text argument: in place when it is short, so that a call
+// on short texts allocates nothing.
+class OwnedText {
+ public:
+  static constexpr std::size_t kInline = 128;
+
+  OwnedText() {}
+  std::string_view view() const {
+    return inline_size_ <= kInline ? std::string_view(inline_.data(), inline_size_) : std::string_view(heap_);
+  }
+  std::string take() { return inline_size_ <= kInline ? std::string(view()) : std::move(heap_); }
+  // Room for up to kInline bytes in place; set_inline_size says how many were written.
+  char* inline_data() { return inline_.data(); }
+  void set_inline_size(std::size_t n) { inline_size_ = n; }
+  std::string& heap() {
+    inline_size_ = kInline + 1;
+    return heap_;
+  }
+
+ private:
+  std::array<char, kInline> inline_;
+  std::size_t inline_size_ = 0;
+  std::string heap_;
+};
+
 // The converted arguments of one call, indexed like the parameter table. A parameter
 // left out (or None for an Optional one) holds nothing; the accessors then give nullopt
 // (the take_ accessors must only be used on given values).
@@ -46,7 +71,9 @@ class Args {
   // User-provided, so that making one does not zero the whole table first.
   Args() {}
   bool given(std::size_t i) const { return (given_ >> i) & 1u; }
-  std::string take_text(std::size_t i) { return std::move(texts_[slot_[i]]); }
+  std::string take_text(std::size_t i) { return texts_[slot_[i]].take(); }
+  // The owned copy of a given text, alive as long as these arguments.
+  std::string_view text(std::size_t i) const { return texts_[slot_[i]].view(); }
   std::vector<std::string> take_texts(std::size_t i) { return std::move(lists_[slot_[i]]); }
   std::optional<std::string> take_optional_text(std::size_t i);
   std::optional<std::uint64_t> count(std::size_t i) const { return given_number<std::uint64_t>(i); }
@@ -74,7 +101,7 @@ class Args {
   std::array<Number, kMaxParams> numbers_;
   // Texts and lists of texts are few per call: each given one takes the next free slot.
   std::array<std::uint8_t, kMaxParams> slot_;
-  std::array<std::string, kMaxTexts> texts_;
+  std::array<OwnedText, kMaxTexts> texts_;
   std::array<std::vector<std::string>, kMaxTexts> lists_;
   std::uint8_t texts_used_ = 0;
   std::uint8_t lists_used_ = 0;

@@ -32,8 +32,8 @@ template <CallableName Name, const auto& Params, auto Compute>
 PyObject* pair_call(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
   Args a;
   if (!parse_args({nullptr, Name.text}, Params, args, nargs, kwnames, a)) return nullptr;
-  const std::string left = a.take_text(kLeft);
-  const std::string right = a.take_text(kRight);
+  const std::string_view left = a.text(kLeft);
+  const std::string_view right = a.text(kRight);
   return finish(without_gil([&] { return Compute(left, right, a); }));
 }
 
@@ -42,19 +42,19 @@ PyMethodDef pair_function() {
   return fast_method<pair_call<Name, Params, Compute>, Name, Params>();
 }
 
-std::uint64_t levenshtein(const std::string& left, const std::string& right, const Args& a) {
+std::uint64_t levenshtein(std::string_view left, std::string_view right, const Args& a) {
   return levenshtein_pair_with_cutoff(left, right, a.count(kCutoff));
 }
 
-Result<std::uint64_t, Refusal> damerau(const std::string& left, const std::string& right, const Args& a) {
+Result<std::uint64_t, Refusal> damerau(std::string_view left, std::string_view right, const Args& a) {
   return raw_damerau_distance_pair_with_cutoff(left, right, a.count(kCutoff));
 }
 
-Result<double, Refusal> similarity(const std::string& left, const std::string& right, const Args& a) {
+Result<double, Refusal> similarity(std::string_view left, std::string_view right, const Args& a) {
   return normalized_similarity_pair_with_cutoff(left, right, a.fraction(kCutoff));
 }
 
-Result<double, Refusal> normalized_distance(const std::string& left, const std::string& right, const Args& a) {
+Result<double, Refusal> normalized_distance(std::string_view left, std::string_view right, const Args& a) {
   return normalized_distance_pair_with_cutoff(left, right, a.fraction(kCutoff));
 }
 

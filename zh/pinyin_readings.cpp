@@ -127,8 +127,7 @@ Result<double, CnLatticeError> normalized_similarity_with_zh_index(std::string_v
   double best = 0.0;
   for (std::size_t l = 0; l < lefts.size(); ++l) {
     for (std::size_t r = 0; r < rights.size(); ++r) {
-      const std::uint64_t d = workspace.levenshtein(lefts[l], rights[r]);
-      best = std::max(best, normalized_similarity_from_distance(d, lefts[l].size(), rights[r].size()));
+      best = workspace.max_similarity(lefts[l], rights[r], best);
       if (best == 1.0) return best;
     }
   }

@@ -227,6 +227,30 @@ def test_lone_surrogate_raises_unicode_encode_error():
         v._cdist_distance(["a", "\udfff"], ["a"])
 
 
+@pytest.mark.parametrize("unit", ["a", "\xe9", "\u65e5", "\U0001f600"])
+@pytest.mark.parametrize("length", [0, 1, 31, 32, 33, 42, 43, 63, 64, 65, 127, 128, 129, 300])
+def test_every_str_representation_reaches_the_same_characters(unit, length):
+    # Short texts are copied in place from the str's own representation, longer ones
+    # from its UTF-8 form: both must give the same characters, for subclasses too.
+    text = (unit + "b") * (length // 2) + unit * (length % 2)
+    changed = "x" + text[1:] if text else "x"
+    for left in (text, StrSubclass(text)):
+        assert v.distance(left, text) == 0
+        assert v.distance(left, "") == len(text)
+        assert v.distance(left, changed) == 1
+        assert v.distance(changed, left, score_cutoff=2) == 1
+        assert v.normalized_similarity(left, text + unit) == 1.0 - 1.0 / (len(text) + 1)
+
+
+@pytest.mark.parametrize("length", [1, 40, 200])
+def test_lone_surrogate_in_short_and_long_texts(length):
+    for surrogate in ["\ud800", "\udfff"]:
+        with pytest.raises(UnicodeEncodeError):
+            v.distance("\u65e5" * length + surrogate, "a")
+        with pytest.raises(UnicodeEncodeError):
+            v.damerau_distance("a", "\U0001f600" * length + surrogate)
+
+
 def test_nan_fraction_converts_then_fails_the_range_check():
     with pytest.raises(ValueError, match="^score_cutoff must be between 0.0 and 1.0$"):
         v.ratio("a", "b", score_cutoff=math.nan)

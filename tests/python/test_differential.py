@@ -146,3 +146,57 @@ def test_path_metrics_are_the_best_pair():
         assert v.within_distance_paths(left, right, 2) == (best <= 2)
         assert v.within_damerau_distance_paths(left, right, 1) == (best_osa <= 1)
         assert v.normalized_similarity_paths(left, right) == max(similarity(a, b) for a in left for b in right)
+
+
+def near_or_far(rng, longest):
+    a = "".join(rng.choice(ALPHABET) for _ in range(rng.randint(0, longest)))
+    if rng.random() < 0.5:
+        return a, "".join(rng.choice(ALPHABET) for _ in range(rng.randint(0, longest)))
+    b = list(a)
+    for _ in range(rng.randint(0, 5)):
+        at = rng.randint(0, len(b))
+        kind = rng.randint(0, 3)
+        if kind == 0:
+            b.insert(at, rng.choice(ALPHABET))
+        elif at < len(b) and kind == 1:
+            del b[at]
+        elif at < len(b) and kind == 2:
+            b[at] = rng.choice(ALPHABET)
+        elif at + 1 < len(b):
+            b[at], b[at + 1] = b[at + 1], b[at]
+    return a, "".join(b)
+
+
+def test_small_cutoffs_on_longer_pairs():
+    rng = random.Random(19)
+    for _ in range(300):
+        a, b = near_or_far(rng, 70)
+        lev, dam = levenshtein(a, b), osa(a, b)
+        for cutoff in range(0, 11):
+            assert v.distance(a, b, score_cutoff=cutoff) == with_cutoff(lev, cutoff), (a, b, cutoff)
+            assert v.damerau_distance(a, b, score_cutoff=cutoff) == with_cutoff(dam, cutoff), (a, b, cutoff)
+            assert v.combined_distance(a, b, score_cutoff=cutoff) == with_cutoff(dam, cutoff), (a, b, cutoff)
+
+
+def test_fraction_cutoffs_keep_the_values():
+    # A fraction cutoff becomes a distance bound inside; the results must be exactly
+    # those of applying it to the full score, also for a cutoff equal to the score.
+    rng = random.Random(23)
+    for _ in range(400):
+        a, b = near_or_far(rng, 16)
+        s = similarity(a, b)
+        x = 1.0 - s
+        for cutoff in [rng.random(), s, x, 0.0, 1.0, 0.5]:
+            assert v.normalized_similarity(a, b, score_cutoff=cutoff) == (0.0 if s < cutoff else s)
+            assert v.ratio(a, b, score_cutoff=cutoff) == (0.0 if s < cutoff else s)
+            assert v.normalized_distance(a, b, score_cutoff=cutoff) == (1.0 if x > cutoff else x)
+    for _ in range(30):
+        queries, choices = words(rng, rng.randint(1, 5), 12), words(rng, rng.randint(1, 5), 12)
+        cutoff = rng.random()
+        scores = [[similarity(q, c) for c in choices] for q in queries]
+        assert v._cdist_normalized_similarity(queries, choices, score_cutoff=cutoff) == [
+            [0.0 if s < cutoff else s for s in row] for row in scores
+        ]
+        assert v._cdist_normalized_distance(queries, choices, score_cutoff=cutoff) == [
+            [1.0 if 1.0 - s > cutoff else 1.0 - s for s in row] for row in scores
+        ]

@@ -19,7 +19,7 @@ using text_samples::random_texts;
 struct PairLog {
   std::vector<std::vector<double>> scores;
   std::vector<std::pair<std::size_t, std::size_t>> asked;
-  double operator()(std::size_t i, std::size_t j) {
+  double operator()(std::size_t i, std::size_t j, double) {
     asked.emplace_back(i, j);
     return scores[i][j];
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/cpp/core/random_edits.h"
+
 namespace vokta {
 namespace {
 
@@ -176,17 +178,7 @@ class RandomSymbols {
 
   // A few random edits, swaps included, keep the two sides close.
   std::vector<Symbol> mutate(std::vector<Symbol> s, const std::vector<Symbol>& alphabet, std::size_t edits) {
-    for (std::size_t e = 0; e < edits; ++e) {
-      const std::size_t at = pick(s.size() + 1);
-      const auto pos = s.begin() + static_cast<std::ptrdiff_t>(at);
-      switch (pick(4)) {
-        case 0: s.insert(pos, alphabet[pick(alphabet.size())]); break;
-        case 1: if (at < s.size()) s.erase(pos); break;
-        case 2: if (at < s.size()) *pos = alphabet[pick(alphabet.size())]; break;
-        default: if (at + 1 < s.size()) std::iter_swap(pos, pos + 1); break;
-      }
-    }
-    return s;
+    return with_random_edits(std::move(s), alphabet, edits, [this](std::size_t n) { return pick(n); });
   }
 
   std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace vokta {
 namespace {
 
@@ -37,6 +39,23 @@ TEST(Utf8, DecodeRoundTrip) {
   std::string back;
   for (Symbol s : symbols) append_utf8(s, back);
   EXPECT_EQ(back, text);
+}
+
+// The word-at-a-time count against decoding, on texts whose lengths cross the word and
+// the 255-word lane limit, at every offset into the buffer.
+TEST(Utf8, CharCountMatchesDecoding) {
+  std::mt19937 rng(5);
+  const Symbol kinds[] = {'a', 0x7F, 0xE9, 0x7FF, 0x65E5, 0xFFFF, 0x1F600, 0x10FFFF};
+  for (const std::size_t length : {0, 1, 7, 8, 9, 100, 2039, 2040, 2041, 5000}) {
+    std::string text;
+    while (text.size() < length) append_utf8(kinds[rng() % 8], text);
+    for (std::size_t from = 0; from < 4 && from <= text.size(); ++from) {
+      std::string_view view(text);
+      view.remove_prefix(from);
+      while (!view.empty() && (static_cast<unsigned char>(view.front()) & 0xC0) == 0x80) view.remove_prefix(1);
+      EXPECT_EQ(char_count(view), to_symbols(view).size()) << length << " from " << from;
+    }
+  }
 }
 
 }  // namespace
