@@ -3,11 +3,14 @@
 // then by shorter length, then by earlier start. Positions count characters.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/cutoff.h"
@@ -72,10 +75,23 @@ bool replaces(const std::optional<Alignment<Score>>& best, Score score, const Sp
   return span.start < best->start;
 }
 
+// A scorer that takes the bar of the search as well is handed it.
+template <class Scorer, class Bar>
+auto ask(Scorer& score, const Span& span, Bar bar) {
+  if constexpr (std::is_invocable_v<Scorer&, const Span&, Bar>) {
+    return score(span, bar);
+  } else {
+    return score(span);
+  }
+}
+
 }  // namespace detail
 
 // Highest similarity. `score(const Span&)` gives a SpanScore<double> in [0, 1]. A bad
-// fraction cutoff fails at the first scored span, after its score.
+// fraction cutoff fails at the first scored span, after its score. A scorer may take a
+// floor as well, `score(const Span&, double floor)`: the best score so far or the cutoff,
+// which a span must reach to be a candidate; it may then answer any score below the floor
+// for a span that scores below it.
 template <class Scorer>
 Result<std::optional<Alignment<double>>, Refusal> partial_ratio_alignment(std::string_view query, std::string_view text,
                                                                           std::uint64_t max_span_chars,
@@ -85,7 +101,10 @@ Result<std::optional<Alignment<double>>, Refusal> partial_ratio_alignment(std::s
   std::optional<Alignment<double>> best;
   TextSpanIter spans(text, max_span_chars, query.empty());
   while (const std::optional<Span> span = spans.next()) {
-    SpanScore<double> answer = score(*span);
+    // Only a cutoff in range may raise the floor; a bad one fails at this span anyway.
+    double floor = best ? best->score : 0.0;
+    if (cutoff && fraction_cutoff_in_range(*cutoff)) floor = std::max(floor, *cutoff);
+    SpanScore<double> answer = detail::ask(score, *span, floor);
     if (!answer) return Err{std::move(answer.error())};
     if (!*answer) continue;
     Result<double, Refusal> s = similarity_with_cutoff(**answer, cutoff);
@@ -99,7 +118,11 @@ Result<std::optional<Alignment<double>>, Refusal> partial_ratio_alignment(std::s
 }
 
 // Lowest distance. `score(const Span&)` gives a SpanScore<std::uint64_t>; with a cutoff c
-// it may answer any value above c for a span beyond it.
+// it may answer any value above c for a span beyond it. A scorer may take a bar as well,
+// `score(const Span&, std::uint64_t bar)`: the smaller of the cutoff and the best distance
+// so far (the largest value when there is neither); it may then answer any value above
+// the bar for a span that offers nothing at or below it: one whose distance is above the
+// bar, or one that it would skip.
 template <class Scorer>
 Result<std::optional<Alignment<std::uint64_t>>, Refusal> partial_distance_alignment(
     std::string_view query, std::string_view text, std::uint64_t max_span_chars, std::optional<std::uint64_t> cutoff,
@@ -108,7 +131,9 @@ Result<std::optional<Alignment<std::uint64_t>>, Refusal> partial_distance_alignm
   std::optional<Alignment<std::uint64_t>> best;
   TextSpanIter spans(text, max_span_chars, query.empty());
   while (const std::optional<Span> span = spans.next()) {
-    SpanScore<std::uint64_t> answer = score(*span);
+    std::uint64_t bar = cutoff.value_or(std::numeric_limits<std::uint64_t>::max());
+    if (best) bar = std::min(bar, best->score);
+    SpanScore<std::uint64_t> answer = detail::ask(score, *span, bar);
     if (!answer) return Err{std::move(answer.error())};
     if (!*answer) continue;
     const std::uint64_t d = **answer;
