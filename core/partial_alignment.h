@@ -34,8 +34,12 @@ class TextSpanIter {
   TextSpanIter(std::string_view text, std::uint64_t max_span_chars, bool query_is_empty);
   std::optional<Span> next();
 
+  // The end of the longest span that starts at `start`, a start of a non-empty span.
+  std::uint64_t last_end(std::uint64_t start) const;
+  // Passes over the spans of `start` still to come, if any.
+  void skip_start(std::uint64_t start);
+
  private:
-  std::uint64_t last_end() const;
 
   std::vector<std::size_t> boundaries_;  // byte offset of each character, then the byte length
   std::string_view text_;
@@ -85,6 +89,18 @@ auto ask(Scorer& score, const Span& span, Bar bar) {
   }
 }
 
+// After a span, a scorer that can tell that no longer span of its start has anything to
+// offer at the bar, and that none of them would be refused, saves the search those spans:
+// `score.nothing_longer(span, last_end, bar)`, `last_end` the end of the start's longest.
+template <class Scorer, class Bar>
+void pass_over_longer(Scorer& score, TextSpanIter& spans, const Span& span, Bar bar) {
+  if constexpr (requires { static_cast<bool>(score.nothing_longer(span, std::uint64_t{}, bar)); }) {
+    if (span.end > span.start && score.nothing_longer(span, spans.last_end(span.start), bar)) {
+      spans.skip_start(span.start);
+    }
+  }
+}
+
 }  // namespace detail
 
 // Highest similarity. `score(const Span&)` gives a SpanScore<double> in [0, 1]. A bad
@@ -100,19 +116,22 @@ Result<std::optional<Alignment<double>>, Refusal> partial_ratio_alignment(std::s
   const std::uint64_t query_chars = char_count(query);
   std::optional<Alignment<double>> best;
   TextSpanIter spans(text, max_span_chars, query.empty());
+  // Only a cutoff in range may raise the floor; a bad one fails at the first span anyway.
+  const auto floor = [&] {
+    const double reached = best ? best->score : 0.0;
+    return cutoff && fraction_cutoff_in_range(*cutoff) ? std::max(reached, *cutoff) : reached;
+  };
   while (const std::optional<Span> span = spans.next()) {
-    // Only a cutoff in range may raise the floor; a bad one fails at this span anyway.
-    double floor = best ? best->score : 0.0;
-    if (cutoff && fraction_cutoff_in_range(*cutoff)) floor = std::max(floor, *cutoff);
-    SpanScore<double> answer = detail::ask(score, *span, floor);
+    SpanScore<double> answer = detail::ask(score, *span, floor());
     if (!answer) return Err{std::move(answer.error())};
-    if (!*answer) continue;
-    Result<double, Refusal> s = similarity_with_cutoff(**answer, cutoff);
-    if (!s) return Err{std::move(s.error())};
-    if (*s <= 0.0) continue;
-    if (detail::replaces(best, *s, *span, [](double a, double b) { return a > b; })) {
-      best = Alignment<double>{*s, query_chars, span->start, span->end};
+    if (*answer) {
+      Result<double, Refusal> s = similarity_with_cutoff(**answer, cutoff);
+      if (!s) return Err{std::move(s.error())};
+      if (*s > 0.0 && detail::replaces(best, *s, *span, [](double a, double b) { return a > b; })) {
+        best = Alignment<double>{*s, query_chars, span->start, span->end};
+      }
     }
+    detail::pass_over_longer(score, spans, *span, floor());
   }
   return best;
 }
@@ -130,17 +149,21 @@ Result<std::optional<Alignment<std::uint64_t>>, Refusal> partial_distance_alignm
   const std::uint64_t query_chars = char_count(query);
   std::optional<Alignment<std::uint64_t>> best;
   TextSpanIter spans(text, max_span_chars, query.empty());
+  const auto bar = [&] {
+    const std::uint64_t allowed = cutoff.value_or(std::numeric_limits<std::uint64_t>::max());
+    return best ? std::min(allowed, best->score) : allowed;
+  };
   while (const std::optional<Span> span = spans.next()) {
-    std::uint64_t bar = cutoff.value_or(std::numeric_limits<std::uint64_t>::max());
-    if (best) bar = std::min(bar, best->score);
-    SpanScore<std::uint64_t> answer = detail::ask(score, *span, bar);
+    SpanScore<std::uint64_t> answer = detail::ask(score, *span, bar());
     if (!answer) return Err{std::move(answer.error())};
-    if (!*answer) continue;
-    const std::uint64_t d = **answer;
-    if (cutoff && d > *cutoff) continue;
-    if (detail::replaces(best, d, *span, [](std::uint64_t a, std::uint64_t b) { return a < b; })) {
-      best = Alignment<std::uint64_t>{d, query_chars, span->start, span->end};
+    if (*answer) {
+      const std::uint64_t d = **answer;
+      if ((!cutoff || d <= *cutoff) &&
+          detail::replaces(best, d, *span, [](std::uint64_t a, std::uint64_t b) { return a < b; })) {
+        best = Alignment<std::uint64_t>{d, query_chars, span->start, span->end};
+      }
     }
+    detail::pass_over_longer(score, spans, *span, bar());
   }
   return best;
 }

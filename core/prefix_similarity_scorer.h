@@ -4,6 +4,7 @@
 // comparing each span separately.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "core/partial_alignment.h"
@@ -16,6 +17,9 @@ class PrefixSimilarityScorer {
   PrefixSimilarityScorer(std::string_view query, std::string_view text) : column_(query, text) {}
   // Any span of `text`; cheapest when called in the order of TextSpanIter.
   SpanScore<double> operator()(const Span& span);
+  // Whether every span of the same start longer than `span` scores below `floor`: its
+  // excess length over the query alone keeps it there.
+  bool nothing_longer(const Span& span, std::uint64_t last_end, double floor) const;
 
  private:
   PrefixDistanceColumn column_;

@@ -22,6 +22,13 @@ class PrefixDistanceScorer {
     }
     return std::optional<std::uint64_t>(column_.distance(span.start, span.end));
   }
+  // A longer span is at least its excess length over the query away, and none of them
+  // is refused when the start's longest is not.
+  bool nothing_longer(const Span& span, std::uint64_t last_end, std::uint64_t bar) const {
+    const std::uint64_t q = column_.query_chars();
+    const std::uint64_t next = span.end - span.start + 1;
+    return next > q && next - q > bar && !check_distance_cells(q + 1, last_end - span.start + 1);
+  }
 
  private:
   PrefixDistanceColumn column_;

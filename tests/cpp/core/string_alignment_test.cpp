@@ -60,6 +60,9 @@ TEST(StringPartialAlignment, Examples) {
   EXPECT_EQ(ratio("テキスト", "日本語のテキスト", 8), R(1.0, 4, 4, 8));
   EXPECT_EQ(ratio("abc", "xabxcab", kMax), ratio("abc", "xabxcab", 7));
   EXPECT_EQ(distance("abc", "xabxcab", kMax), distance("abc", "xabxcab", 7));
+  // Spans no longer than the query plus the cutoff are still measured.
+  EXPECT_EQ(distance("ab", "xab", 5, 0), D(0, 2, 1, 3));
+  EXPECT_EQ(distance("abba", "babxba", 10, 1), D(1, 4, 1, 6));
 }
 
 TEST(StringPartialAlignment, ABadCutoffAlwaysFails) {
@@ -181,6 +184,16 @@ TEST(StringPartialAlignment, TheCellLimitRefusesTheFirstSpanBeyondIt) {
   EXPECT_EQ(display(refused.error()), "distance matrix 1000000x17 exceeds the maximum of 16000000 cells");
   // A narrower window never reaches it.
   EXPECT_EQ(distance(query, std::string(16, 'a'), 15), D(999'984, 999'999, 0, 15));
+}
+
+// Long spans that cannot beat the best are passed over, but not the one that is refused:
+// three query nodes meet the first span of 5,333,333 characters beyond the limit.
+TEST(StringPartialAlignment, PassingOverLongSpansStillMeetsTheCellLimit) {
+  const std::string text = "ab" + std::string(5'333'400, 'c');
+  const auto refused = string_partial_distance_alignment("ab", text, kMax, std::nullopt);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(display(refused.error()), "distance matrix 3x5333334 exceeds the maximum of 16000000 cells");
+  EXPECT_EQ(distance("ab", text, 5'333'332), D(0, 2, 0, 2));
 }
 
 }  // namespace
