@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bit_parallel_distance.h"
 #include "core/pattern_match.h"
 #include "core/utf8.h"
 
@@ -36,13 +37,11 @@ class PrefixDistanceColumn {
 
   std::vector<Symbol> query_;
   std::vector<Symbol> text_;
-  std::size_t words_ = 0;
   PatternMatchVector match_;
   // One word: the query positions holding each text character, looked up once.
   std::vector<std::uint64_t> text_masks_;
-  // Per word, the column's vertical deltas +1 and -1.
-  std::vector<std::uint64_t> plus_;
-  std::vector<std::uint64_t> minus_;
+  // The column, a block of vertical deltas per 64 query positions.
+  std::vector<BitParallelDistance::Block> blocks_;
   std::uint64_t start_ = 0;
   std::uint64_t end_ = 0;
   std::uint64_t distance_ = 0;  // the query against text[start_, end_)
