@@ -40,7 +40,6 @@ class TextSpanIter {
   void skip_start(std::uint64_t start);
 
  private:
-
   std::vector<std::size_t> boundaries_;  // byte offset of each character, then the byte length
   std::string_view text_;
   std::uint64_t char_count_ = 0;
