@@ -40,11 +40,4 @@ void PrefixDistanceColumn::extend() {
   ++end_;
 }
 
-std::uint64_t PrefixDistanceColumn::distance(std::uint64_t start, std::uint64_t end) {
-  if (query_.empty()) return end - start;
-  if (start != start_ || end < end_) restart(start);
-  while (end_ < end) extend();
-  return distance_;
-}
-
 }  // namespace vokta

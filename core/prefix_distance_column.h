@@ -27,9 +27,15 @@ class PrefixDistanceColumn {
   PrefixDistanceColumn& operator=(PrefixDistanceColumn&&) = default;
 
   std::uint64_t query_chars() const { return query_.size(); }
+  std::uint64_t text_chars() const { return text_.size(); }
   // The distance to the characters [start, end) of the text: any span, cheapest when
   // asked in the order of TextSpanIter.
-  std::uint64_t distance(std::uint64_t start, std::uint64_t end);
+  std::uint64_t distance(std::uint64_t start, std::uint64_t end) {
+    if (query_.empty()) return end - start;
+    if (start != start_ || end < end_) restart(start);
+    while (end_ < end) extend();
+    return distance_;
+  }
 
  private:
   void restart(std::uint64_t start);

@@ -19,10 +19,19 @@ class PrefixSimilarityScorer {
   SpanScore<double> operator()(const Span& span);
   // Whether every span of the same start longer than `span` scores below `floor`: its
   // excess length over the query alone keeps it there.
-  bool nothing_longer(const Span& span, std::uint64_t last_end, double floor) const;
+  bool nothing_longer(const Span& span, std::uint64_t, double floor) {
+    if (floor != floor_) set_floor(floor);
+    return span.end - span.start + 1 >= hopeless_from_;
+  }
 
  private:
+  void set_floor(double floor);
+
   PrefixDistanceColumn column_;
+  // The shortest span length that the excess alone keeps below `floor_`; the floor
+  // changes seldom, spans come by the thousand.
+  double floor_ = 0.0;
+  std::uint64_t hopeless_from_ = UINT64_MAX;
 };
 
 }  // namespace vokta
