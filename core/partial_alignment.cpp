@@ -16,9 +16,15 @@ TextSpanIter::TextSpanIter(std::string_view text, std::uint64_t max_span_chars, 
 }
 
 // min(start + limit, char_count) without overflow.
-std::uint64_t TextSpanIter::last_end() const {
-  const std::uint64_t room = char_count_ - span_start_;
-  return span_start_ + std::min(max_span_chars_, room);
+std::uint64_t TextSpanIter::last_end(std::uint64_t start) const {
+  const std::uint64_t room = char_count_ - start;
+  return start + std::min(max_span_chars_, room);
+}
+
+void TextSpanIter::skip_start(std::uint64_t start) {
+  if (single_empty_ || span_start_ != start) return;
+  ++span_start_;
+  span_end_ = span_start_ + 1;
 }
 
 std::optional<Span> TextSpanIter::next() {
@@ -30,7 +36,7 @@ std::optional<Span> TextSpanIter::next() {
   if (span_start_ >= char_count_) return std::nullopt;
   const std::size_t from = boundaries_[span_start_];
   const Span span{text_.substr(from, boundaries_[span_end_] - from), span_start_, span_end_};
-  if (span_end_ < last_end()) {
+  if (span_end_ < last_end(span_start_)) {
     ++span_end_;
   } else {
     ++span_start_;

@@ -3,11 +3,14 @@
 // then by shorter length, then by earlier start. Positions count characters.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/cutoff.h"
@@ -31,9 +34,12 @@ class TextSpanIter {
   TextSpanIter(std::string_view text, std::uint64_t max_span_chars, bool query_is_empty);
   std::optional<Span> next();
 
- private:
-  std::uint64_t last_end() const;
+  // The end of the longest span that starts at `start`, a start of a non-empty span.
+  std::uint64_t last_end(std::uint64_t start) const;
+  // Passes over the spans of `start` still to come, if any.
+  void skip_start(std::uint64_t start);
 
+ private:
   std::vector<std::size_t> boundaries_;  // byte offset of each character, then the byte length
   std::string_view text_;
   std::uint64_t char_count_ = 0;
@@ -72,10 +78,35 @@ bool replaces(const std::optional<Alignment<Score>>& best, Score score, const Sp
   return span.start < best->start;
 }
 
+// A scorer that takes the bar of the search as well is handed it.
+template <class Scorer, class Bar>
+auto ask(Scorer& score, const Span& span, Bar bar) {
+  if constexpr (std::is_invocable_v<Scorer&, const Span&, Bar>) {
+    return score(span, bar);
+  } else {
+    return score(span);
+  }
+}
+
+// After a span, a scorer that can tell that no longer span of its start has anything to
+// offer at the bar, and that none of them would be refused, saves the search those spans:
+// `score.nothing_longer(span, last_end, bar)`, `last_end` the end of the start's longest.
+template <class Scorer, class Bar>
+void pass_over_longer(Scorer& score, TextSpanIter& spans, const Span& span, Bar bar) {
+  if constexpr (requires { static_cast<bool>(score.nothing_longer(span, std::uint64_t{}, bar)); }) {
+    if (span.end > span.start && score.nothing_longer(span, spans.last_end(span.start), bar)) {
+      spans.skip_start(span.start);
+    }
+  }
+}
+
 }  // namespace detail
 
 // Highest similarity. `score(const Span&)` gives a SpanScore<double> in [0, 1]. A bad
-// fraction cutoff fails at the first scored span, after its score.
+// fraction cutoff fails at the first scored span, after its score. A scorer may take a
+// floor as well, `score(const Span&, double floor)`: the best score so far or the cutoff,
+// which a span must reach to be a candidate; it may then answer any score below the floor
+// for a span that scores below it.
 template <class Scorer>
 Result<std::optional<Alignment<double>>, Refusal> partial_ratio_alignment(std::string_view query, std::string_view text,
                                                                           std::uint64_t max_span_chars,
@@ -84,22 +115,32 @@ Result<std::optional<Alignment<double>>, Refusal> partial_ratio_alignment(std::s
   const std::uint64_t query_chars = char_count(query);
   std::optional<Alignment<double>> best;
   TextSpanIter spans(text, max_span_chars, query.empty());
+  // Only a cutoff in range may raise the floor; a bad one fails at the first span anyway.
+  const auto floor = [&] {
+    const double reached = best ? best->score : 0.0;
+    return cutoff && fraction_cutoff_in_range(*cutoff) ? std::max(reached, *cutoff) : reached;
+  };
   while (const std::optional<Span> span = spans.next()) {
-    SpanScore<double> answer = score(*span);
+    SpanScore<double> answer = detail::ask(score, *span, floor());
     if (!answer) return Err{std::move(answer.error())};
-    if (!*answer) continue;
-    Result<double, Refusal> s = similarity_with_cutoff(**answer, cutoff);
-    if (!s) return Err{std::move(s.error())};
-    if (*s <= 0.0) continue;
-    if (detail::replaces(best, *s, *span, [](double a, double b) { return a > b; })) {
-      best = Alignment<double>{*s, query_chars, span->start, span->end};
+    if (*answer) {
+      Result<double, Refusal> s = similarity_with_cutoff(**answer, cutoff);
+      if (!s) return Err{std::move(s.error())};
+      if (*s > 0.0 && detail::replaces(best, *s, *span, [](double a, double b) { return a > b; })) {
+        best = Alignment<double>{*s, query_chars, span->start, span->end};
+      }
     }
+    detail::pass_over_longer(score, spans, *span, floor());
   }
   return best;
 }
 
 // Lowest distance. `score(const Span&)` gives a SpanScore<std::uint64_t>; with a cutoff c
-// it may answer any value above c for a span beyond it.
+// it may answer any value above c for a span beyond it. A scorer may take a bar as well,
+// `score(const Span&, std::uint64_t bar)`: the smaller of the cutoff and the best distance
+// so far (the largest value when there is neither); it may then answer any value above
+// the bar for a span that offers nothing at or below it: one whose distance is above the
+// bar, or one that it would skip.
 template <class Scorer>
 Result<std::optional<Alignment<std::uint64_t>>, Refusal> partial_distance_alignment(
     std::string_view query, std::string_view text, std::uint64_t max_span_chars, std::optional<std::uint64_t> cutoff,
@@ -107,15 +148,21 @@ Result<std::optional<Alignment<std::uint64_t>>, Refusal> partial_distance_alignm
   const std::uint64_t query_chars = char_count(query);
   std::optional<Alignment<std::uint64_t>> best;
   TextSpanIter spans(text, max_span_chars, query.empty());
+  const auto bar = [&] {
+    const std::uint64_t allowed = cutoff.value_or(std::numeric_limits<std::uint64_t>::max());
+    return best ? std::min(allowed, best->score) : allowed;
+  };
   while (const std::optional<Span> span = spans.next()) {
-    SpanScore<std::uint64_t> answer = score(*span);
+    SpanScore<std::uint64_t> answer = detail::ask(score, *span, bar());
     if (!answer) return Err{std::move(answer.error())};
-    if (!*answer) continue;
-    const std::uint64_t d = **answer;
-    if (cutoff && d > *cutoff) continue;
-    if (detail::replaces(best, d, *span, [](std::uint64_t a, std::uint64_t b) { return a < b; })) {
-      best = Alignment<std::uint64_t>{d, query_chars, span->start, span->end};
+    if (*answer) {
+      const std::uint64_t d = **answer;
+      if ((!cutoff || d <= *cutoff) &&
+          detail::replaces(best, d, *span, [](std::uint64_t a, std::uint64_t b) { return a < b; })) {
+        best = Alignment<std::uint64_t>{d, query_chars, span->start, span->end};
+      }
     }
+    detail::pass_over_longer(score, spans, *span, bar());
   }
   return best;
 }

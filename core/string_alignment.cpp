@@ -1,34 +1,37 @@
 #include "core/string_alignment.h"
 
-#include <string>
-
-#include "core/lattice.h"
 #include "core/lattice_distance.h"
 #include "core/path_metrics.h"
+#include "core/prefix_distance_column.h"
 #include "core/prefix_similarity_scorer.h"
 
 namespace vokta {
 
 namespace {
 
-Lattice chain(const std::string& text) { return Lattice::from_paths(std::span<const std::string>(&text, 1)); }
-
-// Each span as a one-chain lattice against the query's; one workspace serves every span.
-class SpanLatticeDistance {
+// Each span's Levenshtein distance to the query from one column per start. The query
+// and a span stand for chains of q + 1 and n + 1 nodes, so a span beyond the lattice
+// cell limit is refused as that comparison would be, before it is measured. Distances
+// are exact, which the cutoff rule allows.
+class PrefixDistanceScorer {
  public:
-  SpanLatticeDistance(std::string_view query, std::optional<std::uint64_t> cutoff)
-      : query_(chain(std::string(query))), cutoff_(cutoff) {}
+  PrefixDistanceScorer(std::string_view query, std::string_view text) : column_(query, text) {}
   SpanScore<std::uint64_t> operator()(const Span& span) {
-    Result<std::uint64_t, Refusal> d =
-        distance_with_cutoff_workspace(query_, chain(std::string(span.text)), cutoff_, workspace_);
-    if (!d) return Err{std::move(d.error())};
-    return std::optional<std::uint64_t>(*d);
+    if (auto refused = check_distance_cells(column_.query_chars() + 1, span.end - span.start + 1)) {
+      return Err{distance_error(*refused)};
+    }
+    return std::optional<std::uint64_t>(column_.distance(span.start, span.end));
+  }
+  // A longer span is at least its excess length over the query away, and none of them
+  // is refused when the start's longest is not.
+  bool nothing_longer(const Span& span, std::uint64_t last_end, std::uint64_t bar) const {
+    const std::uint64_t q = column_.query_chars();
+    const std::uint64_t next = span.end - span.start + 1;
+    return next > q && next - q > bar && !check_distance_cells(q + 1, last_end - span.start + 1);
   }
 
  private:
-  Lattice query_;
-  std::optional<std::uint64_t> cutoff_;
-  DistanceWorkspace workspace_;
+  PrefixDistanceColumn column_;
 };
 
 }  // namespace
@@ -42,7 +45,7 @@ Result<std::optional<Alignment<double>>, Refusal> string_partial_ratio_alignment
 
 Result<std::optional<Alignment<std::uint64_t>>, Refusal> string_partial_distance_alignment(
     std::string_view query, std::string_view text, std::uint64_t max_span_chars, std::optional<std::uint64_t> cutoff) {
-  return partial_distance_alignment(query, text, max_span_chars, cutoff, SpanLatticeDistance(query, cutoff));
+  return partial_distance_alignment(query, text, max_span_chars, cutoff, PrefixDistanceScorer(query, text));
 }
 
 }  // namespace vokta

@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <tuple>
+
+#include "core/expect.h"
+#include "core/span_score_memo.h"
+#include "tests/cpp/core/plain_alignments.h"
+#include "tests/cpp/core/random_text.h"
 
 namespace vokta {
 namespace {
@@ -98,6 +106,112 @@ TEST(ReadingPartialDistanceAlignment, ASpanTooLargeToMeasureIsRefused) {
   const auto r = reading_partial_distance_alignment("q", "P", 1, std::nullopt, {std::string(4000, 'a')}, spans);
   ASSERT_FALSE(r);
   EXPECT_EQ(display(r.error()), "distance matrix 4001x4001 exceeds the maximum of 16000000 cells");
+}
+
+// A language stand-in whose readings are a fixed function of the span text, drawn by a
+// hash of it: none (the span is skipped), a refusal naming the text, or one to three of
+// the text's own characters rewritten, so that spans share readings with the query.
+struct DrawnReadings {
+  std::uint64_t seed = 0;
+  unsigned refuse_one_in = 0;  // 0: never
+  std::map<std::string, int> asked;
+
+  Result<std::optional<PathSet>, Refusal> operator()(std::string_view span) {
+    ++asked[std::string(span)];
+    std::uint64_t h = std::hash<std::string_view>{}(span) ^ seed;
+    const auto draw = [&](std::uint64_t n) {
+      h = h * 6364136223846793005ULL + 1442695040888963407ULL;
+      return (h >> 33) % n;
+    };
+    if (refuse_one_in != 0 && draw(refuse_one_in) == 0) return Err{Refusal{"refused " + std::string(span)}};
+    if (draw(5) == 0) return std::optional<PathSet>();
+    const std::vector<Symbol> symbols = to_symbols(span);
+    PathSet readings(1 + draw(3));
+    for (std::string& reading : readings) {
+      for (const Symbol c : symbols) {
+        switch (draw(6)) {
+          case 0: break;  // dropped
+          case 1: append_utf8('x', reading); break;
+          case 2: append_utf8(c, reading); append_utf8(c, reading); break;
+          default: append_utf8(c, reading);
+        }
+      }
+      if (reading.empty()) append_utf8(0x1F600, reading);  // never an empty reading among others
+    }
+    return std::optional<PathSet>(std::move(readings));
+  }
+};
+
+// Against the plain forms: every span read again and measured on its own, the distance
+// through chain lattices with a fresh workspace, under every kind of cutoff and width.
+TEST(ReadingPartialAlignment, AgreesWithThePlainFormsOnRandomTexts) {
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  std::mt19937 rng(43);
+  const std::vector<Symbol> alphabet = {'a', 'b', 0x4E2D, 0x1F600};
+  const std::uint64_t widths[] = {0, 1, 2, 4, kMax};
+  const std::optional<std::uint64_t> counts[] = {std::nullopt, 0, 1, 3, kMax};
+  const std::optional<double> fractions[] = {std::nullopt, 0.0, 0.4, 0.7, 1.0, 1.5};
+  for (int round = 0; round < 600; ++round) {
+    const std::string query = text_samples::random_text(rng, 3, alphabet);
+    const std::string text = text_samples::random_text(rng, 12, alphabet);
+    PathSet query_paths(1 + round % 3);
+    for (std::string& reading : query_paths) {
+      reading = text_samples::random_text(rng, 5, alphabet);
+      if (reading.empty()) reading = "a";
+    }
+    if (round % 17 == 0) query_paths = {""};
+    const std::uint64_t width = widths[round % std::size(widths)];
+    const auto count = counts[(round / 5) % std::size(counts)];
+    const auto fraction = fractions[(round / 5) % std::size(fractions)];
+    const DrawnReadings language{static_cast<std::uint64_t>(round), round % 4 == 0 ? 9u : 0u, {}};
+    DrawnReadings fast = language, plain_ = language;
+    EXPECT_EQ(plain::outcome(reading_partial_distance_alignment(query, text, width, count, query_paths, fast)),
+              plain::outcome(plain::reading_partial_distance_alignment(query, text, width, count, query_paths, plain_)))
+        << query << " / " << text << " / " << width;
+    for (const auto& [span, times] : fast.asked) EXPECT_EQ(times, 1) << span;
+    DrawnReadings fast_ratio = language, plain_ratio = language;
+    EXPECT_EQ(plain::outcome(reading_partial_ratio_alignment(query, text, width, fraction, query_paths, fast_ratio)),
+              plain::outcome(
+                  plain::reading_partial_ratio_alignment(query, text, width, fraction, query_paths, plain_ratio)))
+        << query << " / " << text << " / " << width;
+    for (const auto& [span, times] : fast_ratio.asked) EXPECT_EQ(times, 1) << span;
+  }
+}
+
+// One empty reading against others cannot be a chain lattice: both forms stop once such
+// a span is to be measured, and not for a span that is passed over.
+TEST(ReadingPartialDistanceAlignment, AnEmptyReadingAmongOthersStopsLikeTheLatticeForm) {
+  SpanReadings spans{{{"P", {"", "ab"}}}, {}};
+  EXPECT_THROW((void)reading_partial_distance_alignment("q", "P", 1, std::nullopt, {"ab"}, spans),
+               ExpectationFailure);
+  EXPECT_THROW((void)plain::reading_partial_distance_alignment("q", "P", 1, std::nullopt, {"ab"}, spans),
+               ExpectationFailure);
+  SpanReadings unlike{{{"P", {"", "zz"}}}, {}};
+  EXPECT_EQ(found(reading_partial_distance_alignment("q", "P", 1, std::nullopt, {"ab"}, unlike)), std::nullopt);
+}
+
+// The empty query of a language that reads it as one empty string.
+TEST(ReadingPartialAlignment, AnEmptyQueryReadAsTheEmptyString) {
+  SpanReadings spans{{{"", {""}}}, {}};
+  EXPECT_EQ(found(reading_partial_ratio_alignment("", "abc", 0, std::nullopt, {""}, spans)),
+            (std::pair{1.0, Place{0, 0, 0}}));
+  EXPECT_EQ(found(reading_partial_distance_alignment("", "abc", 5, 0, {""}, spans)),
+            (std::pair{std::uint64_t{0}, Place{0, 0, 0}}));
+}
+
+TEST(SpanScoreMemo, KeepsTheNewestAnswersWithinItsBound) {
+  std::vector<std::string> texts;
+  for (int k = 0; k < 200'000; ++k) texts.push_back(std::to_string(k));
+  SpanScoreMemo<int> memo;
+  for (int k = 0; k < 200'000; ++k) {
+    ASSERT_EQ(memo.find(texts[k]), nullptr);
+    memo.insert(texts[k], k);
+    ASSERT_NE(memo.find(texts[k]), nullptr);
+    ASSERT_EQ(*memo.find(texts[k]), k);
+  }
+  // The last 65,536 at least are still there, the first ones are gone.
+  for (int k = 200'000 - 65'536; k < 200'000; ++k) ASSERT_EQ(*memo.find(texts[k]), k);
+  EXPECT_EQ(memo.find(texts[0]), nullptr);
 }
 
 }  // namespace

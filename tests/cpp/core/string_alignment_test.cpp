@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "tests/cpp/core/plain_alignments.h"
 #include "tests/cpp/core/random_text.h"
 
 namespace vokta {
@@ -35,9 +36,10 @@ Found<std::uint64_t> distance(std::string_view q, std::string_view t, std::uint6
   return found(string_partial_distance_alignment(q, t, w, c));
 }
 
+using R = Found<double>::value_type;
+using D = Found<std::uint64_t>::value_type;
+
 TEST(StringPartialAlignment, Examples) {
-  using R = Found<double>::value_type;
-  using D = Found<std::uint64_t>::value_type;
   EXPECT_EQ(ratio("", "abc", 3), R(1.0, 0, 0, 0));
   EXPECT_EQ(distance("", "abc", 3), D(0, 0, 0, 0));
   EXPECT_EQ(ratio("ab", "", 3), std::nullopt);
@@ -58,6 +60,9 @@ TEST(StringPartialAlignment, Examples) {
   EXPECT_EQ(ratio("テキスト", "日本語のテキスト", 8), R(1.0, 4, 4, 8));
   EXPECT_EQ(ratio("abc", "xabxcab", kMax), ratio("abc", "xabxcab", 7));
   EXPECT_EQ(distance("abc", "xabxcab", kMax), distance("abc", "xabxcab", 7));
+  // Spans no longer than the query plus the cutoff are still measured.
+  EXPECT_EQ(distance("ab", "xab", 5, 0), D(0, 2, 1, 3));
+  EXPECT_EQ(distance("abba", "babxba", 10, 1), D(1, 4, 1, 6));
 }
 
 TEST(StringPartialAlignment, ABadCutoffAlwaysFails) {
@@ -121,6 +126,74 @@ TEST(StringPartialAlignment, AgreesWithEverySpanMeasuredOnItsOwn) {
     EXPECT_EQ(ratio(query, text, width, fraction), by_ratio) << query << " / " << text << " / " << width;
     EXPECT_EQ(distance(query, text, width, count), by_distance) << query << " / " << text << " / " << width;
   }
+}
+
+// Against the lattice form: every span a chain lattice of its own, measured with a fresh
+// workspace, under every kind of cutoff and width.
+TEST(StringPartialAlignment, AgreesWithThePlainFormsOnRandomTexts) {
+  std::mt19937 rng(31);
+  const std::vector<Symbol> small = {'a', 'b', 0x4E2D, 0x1F600};
+  const std::uint64_t widths[] = {0, 1, 2, 3, 5, 9, kMax};
+  const std::optional<std::uint64_t> counts[] = {std::nullopt, 0, 1, 2, 4, kMax};
+  const std::optional<double> fractions[] = {std::nullopt, 0.0, 0.3, 0.5, 0.75, 1.0};
+  for (int round = 0; round < 400; ++round) {
+    const auto& alphabet = round % 2 == 0 ? small : text_samples::kMixedAlphabet;
+    const std::string query = text_samples::random_text(rng, round % 5 == 0 ? 2 : 7, alphabet);
+    const std::string text = text_samples::random_text(rng, 16, alphabet);
+    const std::uint64_t width = widths[round % std::size(widths)];
+    const auto count = counts[(round / 7) % std::size(counts)];
+    const auto fraction = fractions[(round / 7) % std::size(fractions)];
+    EXPECT_EQ(plain::outcome(string_partial_distance_alignment(query, text, width, count)),
+              plain::outcome(plain::string_partial_distance_alignment(query, text, width, count)))
+        << query << " / " << text << " / " << width;
+    EXPECT_EQ(plain::outcome(string_partial_ratio_alignment(query, text, width, fraction)),
+              plain::outcome(plain::string_partial_ratio_alignment(query, text, width, fraction)))
+        << query << " / " << text << " / " << width;
+  }
+}
+
+// Queries longer than one machine word.
+TEST(StringPartialAlignment, LongQueriesAgreeWithThePlainForm) {
+  std::mt19937 rng(37);
+  const std::vector<Symbol> alphabet = {'a', 'b', 0x4E2D, 0x20000};
+  const auto text_of = [&](std::size_t chars) {
+    std::string out;
+    while (char_count(out) < chars) out += text_samples::random_text(rng, 1, alphabet);
+    return out;
+  };
+  for (const std::size_t query_chars : {63, 64, 65, 128, 129}) {
+    const std::string query = text_of(query_chars);
+    const std::string text = text_of(40);
+    for (const std::uint64_t width : {std::uint64_t{4}, kMax}) {
+      for (const auto cutoff : {std::optional<std::uint64_t>(), std::optional<std::uint64_t>(query_chars - 20)}) {
+        EXPECT_EQ(plain::outcome(string_partial_distance_alignment(query, text, width, cutoff)),
+                  plain::outcome(plain::string_partial_distance_alignment(query, text, width, cutoff)))
+            << query_chars << " / " << width;
+      }
+    }
+  }
+}
+
+// The first span whose chain lattice would pass the cell limit is refused, with the
+// lattice form's text: a query of 1,000,000 nodes meets spans of 16 nodes exactly at it.
+TEST(StringPartialAlignment, TheCellLimitRefusesTheFirstSpanBeyondIt) {
+  const std::string query(999'999, 'a');
+  EXPECT_EQ(distance(query, std::string(15, 'a'), kMax), D(999'984, 999'999, 0, 15));
+  const auto refused = string_partial_distance_alignment(query, std::string(16, 'a'), kMax, 0);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(display(refused.error()), "distance matrix 1000000x17 exceeds the maximum of 16000000 cells");
+  // A narrower window never reaches it.
+  EXPECT_EQ(distance(query, std::string(16, 'a'), 15), D(999'984, 999'999, 0, 15));
+}
+
+// Long spans that cannot beat the best are passed over, but not the one that is refused:
+// three query nodes meet the first span of 5,333,333 characters beyond the limit.
+TEST(StringPartialAlignment, PassingOverLongSpansStillMeetsTheCellLimit) {
+  const std::string text = "ab" + std::string(5'333'400, 'c');
+  const auto refused = string_partial_distance_alignment("ab", text, kMax, std::nullopt);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(display(refused.error()), "distance matrix 3x5333334 exceeds the maximum of 16000000 cells");
+  EXPECT_EQ(distance("ab", text, 5'333'332), D(0, 2, 0, 2));
 }
 
 }  // namespace
