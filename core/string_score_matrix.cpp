@@ -65,7 +65,7 @@ Result<Matrix<double>, Refusal> cdist_string_similarity_matrix(const Texts& quer
                                                                std::optional<double> cutoff) {
   return fill_matrix<double>(queries, choices, [cutoff](StringDistanceWorkspace& ws, Symbols a, Symbols b) {
     if (cutoff && fraction_cutoff_in_range(*cutoff)) {
-      return Outcome<double>(ws.normalized_similarity_with_cutoff(a, b, *cutoff).value_or(0.0));
+      return Result<double, Refusal>(ws.normalized_similarity_with_cutoff(a, b, *cutoff).value_or(0.0));
     }
     return similarity_with_cutoff(similarity(ws, a, b), cutoff);
   });
@@ -75,7 +75,7 @@ Result<Matrix<double>, Refusal> cdist_string_normalized_distance_matrix(const Te
                                                                         std::optional<double> cutoff) {
   return fill_matrix<double>(queries, choices, [cutoff](StringDistanceWorkspace& ws, Symbols a, Symbols b) {
     if (cutoff && fraction_cutoff_in_range(*cutoff)) {
-      return Outcome<double>(ws.normalized_distance_with_cutoff(a, b, *cutoff).value_or(1.0));
+      return Result<double, Refusal>(ws.normalized_distance_with_cutoff(a, b, *cutoff).value_or(1.0));
     }
     return normalized_distance_with_cutoff(1.0 - similarity(ws, a, b), cutoff);
   });
