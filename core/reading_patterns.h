@@ -43,15 +43,4 @@ class ReadingPatterns {
   std::size_t size_ = 0;
 };
 
-// A query's readings, decoded and turned into patterns once, and the best similarity of
-// another text's readings to them.
-class QueryReadings {
- public:
-  explicit QueryReadings(const PathSet& readings) { patterns_.assign(SymbolLists(readings)); }
-  double best_similarity(const PathSet& other) { return patterns_.best_similarity(SymbolLists(other)); }
-
- private:
-  ReadingPatterns patterns_;
-};
-
 }  // namespace vokta

@@ -58,8 +58,6 @@ TEST(ReadingPatterns, PatternsServeManyListsAndAgreeWithPlainPairs) {
     }
     patterns.assign(SymbolLists(left));
     EXPECT_EQ(patterns.best_similarity(SymbolLists(right)), best);
-    QueryReadings query(left);
-    EXPECT_EQ(query.best_similarity(right), best);
     EXPECT_EQ(max_normalized_similarity(left, right), best);
   }
 }
