@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: C++ (ctest) and Python (pytest) on Debian's
-# python3, the Python tests again on each newer CPython found, and the C++ tests once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# python3, the Python tests again on each newer CPython found, the C++ tests once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer, and the installed package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -41,3 +41,5 @@ mkdir -p build-asan
 build build-asan -DVOKTA_SANITIZE=address,undefined -DVOKTA_PYTHON=OFF
 echo "== C++ tests under address,undefined sanitizers"
 ctest --test-dir build-asan -j "$jobs" --output-on-failure
+
+tools/check_package.sh

@@ -1,0 +1,28 @@
+"""Checks an installed vokta package: run with the environment's python from outside the clone.
+
+Usage: package_smoke.py SAMPLE_BUNDLE_DIR
+"""
+import importlib.metadata
+import os
+import sys
+
+import vokta._vokta as vk
+
+
+def check(ok, message):
+    if not ok:
+        sys.exit(f"package check failed: {message}")
+
+
+module_file = os.path.realpath(vk.__file__)
+prefix = os.path.realpath(sys.prefix)
+check(sys.prefix != sys.base_prefix, "not running in a virtual environment")
+check(module_file.startswith(prefix + os.sep), f"{module_file} is outside {prefix}")
+check(vk.__version__ == "0.2.3", f"__version__ is {vk.__version__!r}")
+check(importlib.metadata.version("vokta") == vk.__version__, "the distribution's version differs from __version__")
+check(vk.distance("flaw", "lawn") == 2, "distance(\"flaw\", \"lawn\") is not 2")
+
+d = vk.ChineseDictionary.load_bundle(os.path.abspath(sys.argv[1]))
+check(d.distance("张伟", "章伟") == 0, "张伟 and 章伟 should read alike")
+check(d.distance("张伟", "李娜") > 0, "张伟 and 李娜 should differ")
+print(f"vokta {vk.__version__} on Python {sys.version.split()[0]}: {module_file}")
