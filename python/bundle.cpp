@@ -13,7 +13,7 @@
 #include "python/dictionary_options.h"
 #include "python/file_names.h"
 #include "zh/artifact_records.h"
-#include "zh/io_error.h"
+#include "reading_index/io_error.h"
 #include "zh/payload_file.h"
 #include "zh/reading_index.h"
 

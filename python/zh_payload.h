@@ -6,7 +6,7 @@
 #include <string>
 
 #include "python/call_error.h"
-#include "zh/dictionary_options.h"
+#include "reading_index/dictionary_options.h"
 #include "zh/reading_index.h"
 
 namespace vokta::py {

@@ -1,6 +1,6 @@
 #include "zh/canonical.h"
 
-#include "zh/sha256.h"
+#include "reading_index/sha256.h"
 
 namespace vokta {
 

@@ -6,7 +6,8 @@
 #include <unordered_set>
 
 #include "core/utf8.h"
-#include "zh/payload_limits.h"
+#include "reading_index/payload_limits.h"
+#include "zh/zh_reading_index_payload.h"
 #include "zh/readings_check.h"
 
 namespace vokta {
@@ -55,8 +56,8 @@ Result<std::uint32_t, Error> read_u32_le_bytes(std::span<const std::uint8_t> byt
 }
 
 Result<IndexedZhHeader, Error> read_indexed_zh_header(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > kZhMaxPayloadBytes)
-    return Err{Error::limit_exceeded("payload_bytes", bytes.size(), kZhMaxPayloadBytes)};
+  if (bytes.size() > kMaxPayloadBytes)
+    return Err{Error::limit_exceeded("payload_bytes", bytes.size(), kMaxPayloadBytes)};
   if (bytes.size() < kHeaderBytes) return Err{Error::truncated_indexed("header")};
   if (std::memcmp(bytes.data(), kMagic, 8) != 0) {
     std::array<std::uint8_t, 8> magic;
@@ -106,15 +107,15 @@ Result<Unit, Error> IndexedZhPayload::readings_at(std::uint64_t offset, std::vec
   };
   if (bytes.size() - p < 4) return Err{Error::truncated_indexed("reading_count")};
   const std::uint32_t count = u32_at(p);
-  if (count > kZhMaxReadingsPerSurface) {
-    return Err{Error::limit_exceeded("reading_count", count, kZhMaxReadingsPerSurface)};
+  if (count > kMaxReadingsPerSurface) {
+    return Err{Error::limit_exceeded("reading_count", count, kMaxReadingsPerSurface)};
   }
   out.clear();
   std::uint64_t q = p + 4;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (bytes.size() - q < 4) return Err{Error::truncated_indexed("reading_len")};
     const std::uint32_t len = u32_at(q);
-    if (len > kZhMaxReadingBytes) return Err{Error::limit_exceeded("reading_bytes", len, kZhMaxReadingBytes)};
+    if (len > kMaxReadingBytes) return Err{Error::limit_exceeded("reading_bytes", len, kMaxReadingBytes)};
     q += 4;
     if (bytes.size() - q < len) return Err{Error::truncated_indexed("reading")};
     const std::string_view reading = as_text(bytes.subspan(q, len));
@@ -138,8 +139,8 @@ Result<Unit, Error> IndexedZhPayload::validate_entries(bool tone_digits) const {
     if (auto bad = validate_utf8(surface)) return Err{Error::invalid_indexed_utf8("surface", *bad)};
     // Keys stream in ascending order, so an empty key can only be the first.
     if (surface.empty()) return Err{Error::empty_surface(0)};
-    if (surface.size() > kZhMaxSurfaceBytes) {
-      return Err{Error::limit_exceeded("surface_bytes", surface.size(), kZhMaxSurfaceBytes)};
+    if (surface.size() > kMaxSurfaceBytes) {
+      return Err{Error::limit_exceeded("surface_bytes", surface.size(), kMaxSurfaceBytes)};
     }
     const std::uint64_t offset = next->value().value;
     if (checked_offsets.contains(offset)) continue;

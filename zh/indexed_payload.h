@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/result.h"
-#include "zh/fst_map.h"
+#include "reading_index/fst_map.h"
 #include "zh/payload_error.h"
 
 namespace vokta {

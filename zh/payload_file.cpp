@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "zh/payload_limits.h"
-#include "zh/read_only_file.h"
-#include "zh/sha256.h"
+#include "reading_index/payload_limits.h"
+#include "reading_index/read_only_file.h"
+#include "reading_index/sha256.h"
 
 namespace vokta {
 namespace {
@@ -21,7 +21,7 @@ Result<struct stat, Error> stat_following_links(const std::filesystem::path& pat
   return st;
 }
 
-Error payload_too_large(std::uint64_t size) { return Error::limit_exceeded("payload_bytes", size, kZhMaxPayloadBytes); }
+Error payload_too_large(std::uint64_t size) { return Error::limit_exceeded("payload_bytes", size, kMaxPayloadBytes); }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ Result<Unit, Error> check_payload_file_size(const std::filesystem::path& path) {
   auto st = stat_following_links(path);
   if (!st) return Err{std::move(st).error()};
   const auto size = static_cast<std::uint64_t>(st->st_size);
-  if (size > kZhMaxPayloadBytes) return Err{payload_too_large(size)};
+  if (size > kMaxPayloadBytes) return Err{payload_too_large(size)};
   return Unit{};
 }
 
@@ -38,15 +38,15 @@ Result<std::vector<std::uint8_t>, Error> read_payload_file_bounded(const std::fi
   if (!st) return Err{std::move(st).error()};
   if (!S_ISREG(st->st_mode)) return Err{Error::io(kNotRegularFile)};
   const auto size = static_cast<std::uint64_t>(st->st_size);
-  if (size > kZhMaxPayloadBytes) return Err{payload_too_large(size)};
+  if (size > kMaxPayloadBytes) return Err{payload_too_large(size)};
 
   auto file = ReadOnlyFile::open(path);
   if (!file) return Err{Error::io(display(file.error()))};
   std::vector<std::uint8_t> bytes;
-  if (auto read = file->read_to_end(bytes, kZhMaxPayloadBytes, 8192); !read) {
+  if (auto read = file->read_to_end(bytes, kMaxPayloadBytes, 8192); !read) {
     return Err{Error::io(display(read.error()))};
   }
-  if (bytes.size() > kZhMaxPayloadBytes) return Err{payload_too_large(bytes.size())};
+  if (bytes.size() > kMaxPayloadBytes) return Err{payload_too_large(bytes.size())};
   return bytes;
 }
 

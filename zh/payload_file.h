@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/result.h"
-#include "zh/io_error.h"
+#include "reading_index/io_error.h"
 #include "zh/payload_error.h"
 
 namespace vokta {

@@ -11,7 +11,7 @@
 #include "core/lattice.h"
 #include "core/result.h"
 #include "zh/cn_lattice_error.h"
-#include "zh/dictionary_options.h"
+#include "reading_index/dictionary_options.h"
 #include "zh/reading_index.h"
 #include "zh/reading_paths.h"
 

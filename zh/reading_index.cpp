@@ -7,8 +7,9 @@
 #include "core/utf8.h"
 #include "zh/canonical.h"
 #include "zh/payload_file.h"
-#include "zh/payload_limits.h"
-#include "zh/read_only_file.h"
+#include "reading_index/payload_limits.h"
+#include "zh/zh_reading_index_payload.h"
+#include "reading_index/read_only_file.h"
 #include "zh/readings_check.h"
 #include "zh/staged_yaml_payload.h"
 
@@ -40,11 +41,11 @@ Result<bool, Error> check_record_fields(const Payload& payload, std::size_t entr
 // The bounds and emptiness of an entry, before its readings are looked at.
 Result<Unit, Error> check_entry_shape(std::uint64_t index, std::string_view surface,
                                       std::span<const std::string_view> readings) {
-  if (surface.size() > kZhMaxSurfaceBytes) {
-    return Err{Error::limit_exceeded("surface_bytes", surface.size(), kZhMaxSurfaceBytes)};
+  if (surface.size() > kMaxSurfaceBytes) {
+    return Err{Error::limit_exceeded("surface_bytes", surface.size(), kMaxSurfaceBytes)};
   }
-  if (readings.size() > kZhMaxReadingsPerSurface) {
-    return Err{Error::limit_exceeded("reading_count", readings.size(), kZhMaxReadingsPerSurface)};
+  if (readings.size() > kMaxReadingsPerSurface) {
+    return Err{Error::limit_exceeded("reading_count", readings.size(), kMaxReadingsPerSurface)};
   }
   if (surface.empty()) return Err{Error::empty_surface(index)};
   if (readings.empty()) return Err{Error::empty_readings(surface)};
@@ -80,11 +81,11 @@ Result<StagedZhPayload, Error> read_yaml_payload(const std::filesystem::path& pa
   auto file = ReadOnlyFile::open(path);
   if (!file) return Err{Error::io(display(file.error()))};
   std::string text;
-  if (auto read = file->read_to_end(text, kZhMaxPayloadBytes); !read) return Err{Error::yaml(display(read.error()))};
+  if (auto read = file->read_to_end(text, kMaxPayloadBytes); !read) return Err{Error::yaml(display(read.error()))};
   // The size was checked before the open; a file that has grown since, or has no size of
   // its own, is held to the same bound.
-  if (text.size() > kZhMaxPayloadBytes) {
-    return Err{Error::limit_exceeded("payload_bytes", text.size(), kZhMaxPayloadBytes)};
+  if (text.size() > kMaxPayloadBytes) {
+    return Err{Error::limit_exceeded("payload_bytes", text.size(), kMaxPayloadBytes)};
   }
   auto payload = parse_staged_zh_payload(text);
   if (!payload) return Err{Error::yaml(display(payload.error()))};

@@ -19,7 +19,7 @@
 #include "zh/artifact_records.h"
 #include "zh/indexed_payload.h"
 #include "zh/payload_error.h"
-#include "zh/surface_readings_map.h"
+#include "reading_index/surface_readings_map.h"
 
 namespace vokta {
 

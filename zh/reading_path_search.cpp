@@ -4,7 +4,7 @@
 
 #include "core/utf8.h"
 #include "zh/pinyin.h"
-#include "zh/reading_key_store.h"
+#include "reading_index/reading_key_store.h"
 
 namespace vokta {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zh/dictionary_options.h"
+#include "reading_index/dictionary_options.h"
 
 namespace vokta {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/result.h"
-#include "zh/dictionary_options.h"
+#include "reading_index/dictionary_options.h"
 #include "zh/payload_error.h"
 #include "zh/reading_index.h"
 #include "zh/reading_path_search.h"

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <string>
 
-#include "zh/payload_limits.h"
+#include "reading_index/payload_limits.h"
 #include "zh/pinyin.h"
 
 namespace vokta {
@@ -45,7 +45,7 @@ Result<Unit, Error> ReadingsCheck::check(std::string_view surface, std::span<con
   const std::size_t repeat = first_repeat(readings);
   for (std::size_t i = 0; i < readings.size(); ++i) {
     const std::string_view r = readings[i];
-    if (r.size() > kZhMaxReadingBytes) return Err{Error::limit_exceeded("reading_bytes", r.size(), kZhMaxReadingBytes)};
+    if (r.size() > kMaxReadingBytes) return Err{Error::limit_exceeded("reading_bytes", r.size(), kMaxReadingBytes)};
     if (r.empty()) return Err{Error::empty_reading(surface, i)};
     if (!plainly_normal(r, tone_digits_)) {
       std::string normalized = normalize_artifact_reading(r, tone_digits_);

@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "zh/read_only_file.h"
+#include "reading_index/read_only_file.h"
 #include "zh/reading_index.h"
 
 namespace vokta {

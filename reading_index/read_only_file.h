@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/result.h"
-#include "zh/io_error.h"
+#include "reading_index/io_error.h"
 
 namespace vokta {
 

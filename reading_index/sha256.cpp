@@ -1,4 +1,4 @@
-#include "zh/sha256.h"
+#include "reading_index/sha256.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "zh/reading_key_store.h"
+#include "reading_index/reading_key_store.h"
 
 #include <algorithm>
 #include <bit>

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "zh/fst_map.h"
+#include "reading_index/fst_map.h"
 
 namespace vokta {
 namespace {

@@ -1,4 +1,4 @@
-#include "zh/io_error.h"
+#include "reading_index/io_error.h"
 
 #include <cstring>
 

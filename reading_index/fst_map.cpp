@@ -1,4 +1,4 @@
-#include "zh/fst_map.h"
+#include "reading_index/fst_map.h"
 
 #include <bit>
 #include <cstring>

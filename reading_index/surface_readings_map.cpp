@@ -1,4 +1,4 @@
-#include "zh/surface_readings_map.h"
+#include "reading_index/surface_readings_map.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "zh/read_only_file.h"
+#include "reading_index/read_only_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

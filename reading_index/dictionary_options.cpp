@@ -1,4 +1,4 @@
-#include "zh/dictionary_options.h"
+#include "reading_index/dictionary_options.h"
 
 namespace vokta {
 
