@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "zh/artifact_records.h"
+#include "zh/zh_artifact_metadata.h"
 
 namespace {
 

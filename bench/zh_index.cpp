@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "zh/payload_file.h"
-#include "zh/reading_index.h"
+#include "zh/cedict_reading_index.h"
 
 namespace vokta {
 namespace {

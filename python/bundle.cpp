@@ -12,10 +12,10 @@
 #include "core/utf8.h"
 #include "python/dictionary_options.h"
 #include "python/file_names.h"
-#include "zh/artifact_records.h"
+#include "zh/zh_artifact_metadata.h"
 #include "reading_index/io_error.h"
 #include "zh/payload_file.h"
-#include "zh/reading_index.h"
+#include "zh/cedict_reading_index.h"
 
 namespace vokta::py {
 

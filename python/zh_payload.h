@@ -7,7 +7,7 @@
 
 #include "python/call_error.h"
 #include "reading_index/dictionary_options.h"
-#include "zh/reading_index.h"
+#include "zh/cedict_reading_index.h"
 
 namespace vokta::py {
 

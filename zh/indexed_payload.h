@@ -12,7 +12,7 @@
 
 #include "core/result.h"
 #include "reading_index/fst_map.h"
-#include "zh/payload_error.h"
+#include "zh/zh_artifact_payload_error.h"
 
 namespace vokta {
 

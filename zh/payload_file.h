@@ -9,7 +9,7 @@
 
 #include "core/result.h"
 #include "reading_index/io_error.h"
-#include "zh/payload_error.h"
+#include "zh/zh_artifact_payload_error.h"
 
 namespace vokta {
 

@@ -12,8 +12,8 @@
 #include "core/result.h"
 #include "zh/cn_lattice_error.h"
 #include "reading_index/dictionary_options.h"
-#include "zh/reading_index.h"
-#include "zh/reading_paths.h"
+#include "zh/cedict_reading_index.h"
+#include "zh/pinyin_reading_path.h"
 
 namespace vokta {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/result.h"
-#include "zh/payload_error.h"
+#include "zh/zh_artifact_payload_error.h"
 
 namespace vokta {
 

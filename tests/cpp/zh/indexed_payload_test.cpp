@@ -12,7 +12,7 @@
 #include "tests/support/fst_builder.h"
 #include "tests/support/payload_writer.h"
 #include "zh/payload_file.h"
-#include "zh/reading_index.h"
+#include "zh/cedict_reading_index.h"
 
 namespace vokta {
 namespace {

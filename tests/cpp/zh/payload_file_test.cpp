@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "reading_index/read_only_file.h"
-#include "zh/reading_index.h"
+#include "zh/cedict_reading_index.h"
 
 namespace vokta {
 namespace {

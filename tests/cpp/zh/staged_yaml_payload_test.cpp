@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "zh/artifact_records.h"
+#include "zh/zh_artifact_metadata.h"
 
 namespace vokta {
 namespace {

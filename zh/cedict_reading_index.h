@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/result.h"
-#include "zh/artifact_records.h"
+#include "zh/zh_artifact_metadata.h"
 #include "zh/indexed_payload.h"
-#include "zh/payload_error.h"
+#include "zh/zh_artifact_payload_error.h"
 #include "reading_index/surface_readings_map.h"
 
 namespace vokta {

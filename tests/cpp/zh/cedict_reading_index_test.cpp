@@ -1,5 +1,5 @@
 // The index from a payload record: check order, lookups, export and checksum.
-#include "zh/reading_index.h"
+#include "zh/cedict_reading_index.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zh/payload_error.h"
+#include "zh/zh_artifact_payload_error.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "ja/artifact_records.h"
+#include "ja/unidic_artifact_metadata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zh/reading_index.h"
+#include "zh/cedict_reading_index.h"
 
 #include <memory>
 #include <span>

@@ -10,8 +10,8 @@
 
 #include "core/result.h"
 #include "reading_index/dictionary_options.h"
-#include "zh/payload_error.h"
-#include "zh/reading_index.h"
+#include "zh/zh_artifact_payload_error.h"
+#include "zh/cedict_reading_index.h"
 #include "zh/reading_path_search.h"
 
 namespace vokta {

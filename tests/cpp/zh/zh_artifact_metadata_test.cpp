@@ -1,4 +1,4 @@
-#include "zh/artifact_records.h"
+#include "zh/zh_artifact_metadata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "zh/reading_paths.h"
+#include "zh/pinyin_reading_path.h"
 
 namespace vokta {
 
