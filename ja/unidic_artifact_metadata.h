@@ -1,27 +1,18 @@
-// The records of a Japanese artifact: its bundle metadata and its YAML payload, as read
-// from YAML. They carry values only; their users check them.
+// UnidicArtifactMetadata: the bundle metadata of a Japanese artifact, as read from YAML.
+// The metadata, payload, query-default and licence records are the shared ones under
+// Japanese names; the source and build records are Japanese. They carry values only.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/result.h"
 #include "core/yaml_reader.h"
+#include "reading_index/artifact_metadata_records.h"
 
 namespace vokta {
-
-struct UnidicArtifactPayload {
-  std::string path;
-  std::string format;
-  std::optional<std::string> file_digest_algorithm;
-  std::optional<std::string> file_digest;
-  std::string checksum_algorithm;
-  std::string checksum;
-  bool operator==(const UnidicArtifactPayload&) const = default;
-};
 
 struct UnidicArtifactSource {
   std::string name;
@@ -41,54 +32,24 @@ struct UnidicArtifactBuild {
   bool operator==(const UnidicArtifactBuild&) const = default;
 };
 
-struct UnidicArtifactQueryDefaults {
-  std::uint64_t max_span_chars = 0;
-  std::uint64_t max_paths = 0;
-  bool longest_match_only = false;
-  std::optional<std::uint64_t> max_readings_per_segment;
-  bool operator==(const UnidicArtifactQueryDefaults&) const = default;
+// Japanese metadata: its own source and build records, and the names of the shared ones.
+struct UnidicArtifactRecords {
+  using Source = UnidicArtifactSource;
+  using Build = UnidicArtifactBuild;
+  static constexpr std::string_view metadata = "struct UnidicArtifactMetadata";
+  static constexpr std::string_view payload = "struct UnidicArtifactPayload";
+  static constexpr std::string_view query_defaults = "struct UnidicArtifactQueryDefaults";
+  static constexpr std::string_view license = "struct UnidicArtifactLicense";
+  static constexpr std::string_view license_reference = "struct UnidicArtifactLicenseReference";
 };
 
-struct UnidicArtifactLicenseReference {
-  std::string label;
-  std::string path;
-  bool operator==(const UnidicArtifactLicenseReference&) const = default;
-};
+using UnidicArtifactMetadata = ArtifactMetadata<UnidicArtifactRecords>;
+using UnidicArtifactPayload = ArtifactPayload<UnidicArtifactRecords>;
+using UnidicArtifactQueryDefaults = ArtifactQueryDefaults<UnidicArtifactRecords>;
+using UnidicArtifactLicense = ArtifactLicense<UnidicArtifactRecords>;
+using UnidicArtifactLicenseReference = ArtifactLicenseReference<UnidicArtifactRecords>;
 
-struct UnidicArtifactLicense {
-  std::string selected_license;  // informational
-  std::vector<UnidicArtifactLicenseReference> references;
-  bool operator==(const UnidicArtifactLicense&) const = default;
-};
-
-struct UnidicArtifactMetadata {
-  std::uint32_t schema_version = 0;
-  std::string artifact_type;
-  std::string artifact_name;
-  std::string generator;  // informational
-  UnidicArtifactPayload payload;
-  UnidicArtifactSource source;
-  UnidicArtifactBuild build;
-  UnidicArtifactQueryDefaults query_defaults;
-  UnidicArtifactLicense license;
-  bool operator==(const UnidicArtifactMetadata&) const = default;
-};
-
-struct UnidicReadingIndexPayloadEntry {
-  std::string surface;
-  std::vector<std::string> readings;  // in the order of the file
-  bool operator==(const UnidicReadingIndexPayloadEntry&) const = default;
-};
-
-struct UnidicReadingIndexPayload {
-  std::uint32_t schema_version = 0;
-  std::string payload_type;
-  std::vector<UnidicReadingIndexPayloadEntry> entries;
-  bool operator==(const UnidicReadingIndexPayload&) const = default;
-};
-
-// The whole text of a metadata file or of a YAML payload file; the error's text is all it says.
+// The whole text of a metadata file; the error's text is all it says.
 Result<UnidicArtifactMetadata, YamlError> parse_unidic_artifact_metadata(std::string_view yaml);
-Result<UnidicReadingIndexPayload, YamlError> parse_unidic_reading_index_payload(std::string_view yaml);
 
 }  // namespace vokta

@@ -31,4 +31,13 @@ struct ExceededOptionLimit {
 // The first violated limit, in the order max_span_chars, max_paths, max_readings_per_segment.
 std::optional<ExceededOptionLimit> first_exceeded_option_limit(const DictionaryOptions& options);
 
+// The same as a language's payload-limit error naming the option:
+// "<language> artifact max_paths length/count 20000 exceeds limit 16384".
+template <class Error>
+std::optional<Error> option_limit_error(const DictionaryOptions& options) {
+  const auto exceeded = first_exceeded_option_limit(options);
+  if (!exceeded) return std::nullopt;
+  return Error::limit_exceeded(exceeded->option, exceeded->value, exceeded->limit);
+}
+
 }  // namespace vokta

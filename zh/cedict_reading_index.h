@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "core/result.h"
-#include "zh/zh_artifact_metadata.h"
-#include "zh/indexed_payload.h"
-#include "zh/zh_artifact_payload_error.h"
 #include "reading_index/surface_readings_map.h"
+#include "zh/indexed_zh_payload.h"
+#include "zh/zh_artifact_payload_error.h"
+#include "zh/zh_reading_index_payload.h"
 
 namespace vokta {
 
@@ -28,7 +28,8 @@ class CedictReadingIndex {
   using Error = ZhArtifactPayloadError;
 
   static Result<CedictReadingIndex, Error> from_artifact_payload(ZhReadingIndexPayload payload);
-  // A YAML payload file: size check, then the YAML reader, then from_artifact_payload.
+  // A YAML payload file: size check, then the YAML reader, then the checks of
+  // from_artifact_payload.
   static Result<CedictReadingIndex, Error> from_artifact_payload_path(const std::filesystem::path& path);
   // An indexed payload's bytes (as read_payload_file_bounded gives them).
   static Result<CedictReadingIndex, Error> from_indexed_owned_bytes(std::vector<std::uint8_t> bytes);

@@ -1,18 +1,15 @@
 #include "zh/pinyin_reading_path.h"
 
-namespace vokta {
+#include "core/utf8.h"
+#include "zh/typed_pinyin_spans.h"
 
-std::optional<ZhArtifactPayloadError> option_limit_error(const DictionaryOptions& options) {
-  const auto exceeded = first_exceeded_option_limit(options);
-  if (!exceeded) return std::nullopt;
-  return ZhArtifactPayloadError::limit_exceeded(exceeded->option, exceeded->value, exceeded->limit);
-}
+namespace vokta {
 
 Result<SpelledKeys, ZhArtifactPayloadError> spelled_reading_paths_inner(const CedictReadingIndex& index,
                                                                         std::string_view text,
                                                                         const DictionaryOptions& options,
                                                                         bool allow_direct) {
-  if (auto error = option_limit_error(options)) return Err{std::move(*error)};
+  if (auto error = option_limit_error<ZhArtifactPayloadError>(options)) return Err{std::move(*error)};
   std::optional<ZhArtifactPayloadError> lookup_error;
   const SpanReadingsFn lookup = [&](std::string_view surface, std::vector<std::string_view>& readings) {
     auto found = index.try_readings(surface);
@@ -24,7 +21,10 @@ Result<SpelledKeys, ZhArtifactPayloadError> spelled_reading_paths_inner(const Ce
     readings.insert(readings.end(), (*found)->begin(), (*found)->end());
     return SpanLookup::Found;
   };
-  auto keys = search_spelled_reading_keys(text, options, allow_direct, lookup);
+  std::optional<TypedPinyinSpans> typed;
+  if (allow_direct) typed.emplace(to_symbols(text));
+  const ReadingSearchHooks hooks{lookup, typed ? &*typed : nullptr, LongestMatchRule::Always};
+  auto keys = search_spelled_reading_keys(text, options, hooks);
   if (!keys) return Err{std::move(*lookup_error)};
   return std::move(*keys);
 }

@@ -10,9 +10,9 @@
 
 #include "core/result.h"
 #include "reading_index/dictionary_options.h"
-#include "zh/zh_artifact_payload_error.h"
+#include "reading_index/reading_path_search.h"
 #include "zh/cedict_reading_index.h"
-#include "zh/reading_path_search.h"
+#include "zh/zh_artifact_payload_error.h"
 
 namespace vokta {
 
@@ -22,9 +22,6 @@ struct PinyinReadingPath {
 
   friend bool operator==(const PinyinReadingPath&, const PinyinReadingPath&) = default;
 };
-
-// The first option over its limit, as the payload-limit error naming the option.
-std::optional<ZhArtifactPayloadError> option_limit_error(const DictionaryOptions& options);
 
 // The readings of `text` in ascending byte order, without repeats; empty when the text
 // has none. `allow_direct` also offers, at each position, the longest run of typed

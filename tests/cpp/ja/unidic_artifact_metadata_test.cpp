@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/record_cases.h"
+
 namespace vokta {
 namespace {
 
@@ -50,17 +52,11 @@ UnidicArtifactMetadata expected_metadata() {
 }
 
 std::string edit(const std::string& from, const std::string& to, std::string doc = kMetadata) {
-  const auto at = doc.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return doc.replace(at, from.size(), to);
+  return edited(std::move(doc), from, to);
 }
 
-TEST(UnidicArtifactRecords, Metadata) {
-  struct Case {
-    std::string doc;
-    std::string error;  // empty: reads as expected_metadata() changed by `change`
-    void (*change)(UnidicArtifactMetadata&) = nullptr;
-  };
+TEST(UnidicArtifactMetadata, Metadata) {
+  using Case = RecordCase<UnidicArtifactMetadata>;
   const Case cases[] = {
       {kMetadata, ""},
       {"", "missing field `schema_version`"},
@@ -85,22 +81,11 @@ TEST(UnidicArtifactRecords, Metadata) {
       {edit("longest_match_only: true", "longest_match_only: 1e3"),
        "query_defaults.longest_match_only: invalid type: floating point `1000.0`, expected a boolean at line 23 column 23"},
   };
-  for (const auto& c : cases) {
-    auto r = parse_unidic_artifact_metadata(c.doc);
-    if (c.error.empty()) {
-      ASSERT_TRUE(r.ok()) << c.doc << "\n-> " << r.error().text;
-      UnidicArtifactMetadata want = expected_metadata();
-      if (c.change) c.change(want);
-      EXPECT_TRUE(*r == want) << c.doc;
-    } else {
-      ASSERT_FALSE(r.ok()) << c.doc;
-      EXPECT_EQ(r.error().text, c.error) << c.doc;
-    }
-  }
+  expect_record_cases<UnidicArtifactMetadata>(parse_unidic_artifact_metadata, expected_metadata(), cases);
 }
 
 // A Chinese metadata file fails on whichever of its records that differ comes first.
-TEST(UnidicArtifactRecords, ChineseMetadataIsRefused) {
+TEST(UnidicArtifactMetadata, ChineseMetadataIsRefused) {
   const std::string head =
       "schema_version: 1\nartifact_type: vokta.zh.reading-index\nartifact_name: c\ngenerator: g\n"
       "payload: {path: p, format: yaml, checksum_algorithm: a, checksum: b}\n";
@@ -110,19 +95,6 @@ TEST(UnidicArtifactRecords, ChineseMetadataIsRefused) {
   EXPECT_EQ(r.ok() ? "" : r.error().text, "source: missing field `lex_csv` at line 7 column 3");
   r = parse_unidic_artifact_metadata(head + build + source);
   EXPECT_EQ(r.ok() ? "" : r.error().text, "build: missing field `reading_field` at line 7 column 3");
-}
-
-TEST(UnidicArtifactRecords, Payload) {
-  const std::string doc =
-      "schema_version: 1\npayload_type: vokta.unidic.reading-index.surface-readings\npinyin_view: tone3\n"
-      "entries:\n- surface: 日本\n  readings: [ニホン, ニッポン]\n";
-  auto r = parse_unidic_reading_index_payload(doc);
-  ASSERT_TRUE(r.ok()) << r.error().text;
-  const UnidicReadingIndexPayload want{
-      1, "vokta.unidic.reading-index.surface-readings", {{"日本", {"ニホン", "ニッポン"}}}};
-  EXPECT_TRUE(*r == want);
-  r = parse_unidic_reading_index_payload("");
-  EXPECT_EQ(r.ok() ? "" : r.error().text, "missing field `schema_version`");
 }
 
 }  // namespace

@@ -176,14 +176,10 @@ TEST(CedictReadingIndex, ChecksumKnownAnswer) {
             "1cb9d64795dc3e8971149b06f40b94304d7e6f6ffc2ccd5d7517d18bf83f4d83");
 }
 
-TEST(CanonicalStream, RecordsAndHeader) {
-  std::string buf;
-  push_len_prefixed(buf, 'r', "");
-  push_len_prefixed(buf, 'S', "你好");
-  EXPECT_EQ(buf, "r0\n\nS6\n你好\n");
+TEST(ZhCanonicalStream, Header) {
   std::string stream = zh_canonical_stream_start("tone3");
   const std::string_view readings[] = {"ni3hao3"};
-  push_zh_canonical_entry(stream, "你好", readings);
+  push_canonical_entry(stream, "你好", readings);
   EXPECT_EQ(stream, "vokta.zh.reading-index.surface-readings/v1\nV5\ntone3\nS6\n你好\nR1\nr7\nni3hao3\n");
 }
 

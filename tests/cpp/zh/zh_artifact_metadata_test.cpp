@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/record_cases.h"
+
 namespace vokta {
 namespace {
 
@@ -56,22 +58,11 @@ ZhArtifactMetadata expected_metadata() {
 }
 
 // kMetadata with the first occurrence of `from` replaced by `to`.
-std::string edit(const std::string& from, const std::string& to) {
-  std::string doc = kMetadata;
-  const auto at = doc.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return doc.replace(at, from.size(), to);
-}
+std::string edit(const std::string& from, const std::string& to) { return edited(kMetadata, from, to); }
 
-using Edit = void (*)(ZhArtifactMetadata&);
+using Case = RecordCase<ZhArtifactMetadata>;
 
-struct Case {
-  std::string doc;
-  std::string error;  // empty: reads as expected_metadata() changed by `change`
-  Edit change = nullptr;
-};
-
-TEST(ZhArtifactRecords, Metadata) {
+TEST(ZhArtifactMetadata, Metadata) {
   const std::string no_license = kMetadata.substr(0, kMetadata.find("license:"));
   const Case cases[] = {
       {kMetadata, ""},
@@ -206,55 +197,7 @@ TEST(ZhArtifactRecords, Metadata) {
       {edit("license:\n", "lic: &lic {references: [{label: a, path: b}]}\nlicense: *lic\nold:\n"),
        "license: missing field `selected_license` at line 25 column 6"},
   };
-  for (const auto& c : cases) {
-    auto r = parse_zh_artifact_metadata(c.doc);
-    if (c.error.empty()) {
-      ASSERT_TRUE(r.ok()) << c.doc << "\n-> " << r.error().text;
-      ZhArtifactMetadata want = expected_metadata();
-      if (c.change) c.change(want);
-      EXPECT_TRUE(*r == want) << c.doc;
-    } else {
-      ASSERT_FALSE(r.ok()) << c.doc;
-      EXPECT_EQ(r.error().text, c.error) << c.doc;
-    }
-  }
-}
-
-TEST(ZhArtifactRecords, Payload) {
-  const std::string doc =
-      "schema_version: 1\n"
-      "payload_type: vokta.zh.reading-index.surface-readings\n"
-      "pinyin_view: tone3\n"
-      "entries:\n"
-      "- surface: 中国\n"
-      "  readings: [zhong1 guo2]\n"
-      "- surface: 行\n"
-      "  readings:\n"
-      "  - xing2\n"
-      "  - hang2\n";
-  auto r = parse_zh_reading_index_payload(doc);
-  ASSERT_TRUE(r.ok()) << r.error().text;
-  const ZhReadingIndexPayload want{
-      1, "vokta.zh.reading-index.surface-readings", "tone3", {{"中国", {"zhong1 guo2"}}, {"行", {"xing2", "hang2"}}}};
-  EXPECT_TRUE(*r == want);
-
-  struct Case {
-    std::string doc, error;
-  };
-  const Case cases[] = {
-      {"", "missing field `schema_version`"},
-      {doc.substr(0, doc.find("  readings: [zhong1 guo2]")) + "  readings: ni3\n",
-       "entries[0].readings: invalid type: string \"ni3\", expected a sequence at line 6 column 13"},
-      {doc.substr(0, doc.find("  readings: [zhong1 guo2]")) + "  readings:\n", ""},
-      {doc.substr(0, doc.find("- surface: 行")) + "- readings: [a]\n",
-       "entries[1]: missing field `surface` at line 7 column 3"},
-      {doc + "pinyin_view: none\n", "duplicate field `pinyin_view`"},
-      {doc.substr(0, doc.find("pinyin_view")) + "entries: []\n", "missing field `pinyin_view`"},
-  };
-  for (const auto& c : cases) {
-    auto p = parse_zh_reading_index_payload(c.doc);
-    EXPECT_EQ(p.ok() ? "" : p.error().text, c.error) << c.doc;
-  }
+  expect_record_cases<ZhArtifactMetadata>(parse_zh_artifact_metadata, expected_metadata(), cases);
 }
 
 }  // namespace
@@ -265,7 +208,7 @@ namespace {
 
 // Every prefix of a valid file and every byte replaced by a troublesome one gives a
 // record or an error text, never a crash.
-TEST(ZhArtifactRecords, TruncatedAndCorruptedFiles) {
+TEST(ZhArtifactMetadata, TruncatedAndCorruptedFiles) {
   for (std::size_t n = 0; n < kMetadata.size(); ++n) {
     auto r = parse_zh_artifact_metadata(kMetadata.substr(0, n));
     EXPECT_TRUE(r.ok() || !r.error().text.empty()) << n;

@@ -1,31 +1,31 @@
-#include "zh/payload_file.h"
+#include "reading_index/payload_file.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "reading_index/payload_limits.h"
 #include "reading_index/read_only_file.h"
 #include "reading_index/sha256.h"
 
 namespace vokta {
 namespace {
 
-using Error = ZhArtifactPayloadError;
+using Error = PayloadFileError;
 
 constexpr char kNotRegularFile[] = "artifact payload path is not a regular file";
 
 Result<struct stat, Error> stat_following_links(const std::filesystem::path& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return Err{Error::io(display(os_error(errno)))};
+  if (::stat(path.c_str(), &st) != 0) return Err{Error{os_error(errno), std::nullopt}};
   return st;
 }
 
-Error payload_too_large(std::uint64_t size) { return Error::limit_exceeded("payload_bytes", size, kMaxPayloadBytes); }
+Error io_failure(IoError io) { return Error{std::move(io), std::nullopt}; }
+Error payload_too_large(std::uint64_t size) { return Error{{}, size}; }
 
 }  // namespace
 
-Result<Unit, Error> check_payload_file_size(const std::filesystem::path& path) {
+Result<Unit, Error> check_payload_file_bound(const std::filesystem::path& path) {
   auto st = stat_following_links(path);
   if (!st) return Err{std::move(st).error()};
   const auto size = static_cast<std::uint64_t>(st->st_size);
@@ -33,18 +33,18 @@ Result<Unit, Error> check_payload_file_size(const std::filesystem::path& path) {
   return Unit{};
 }
 
-Result<std::vector<std::uint8_t>, Error> read_payload_file_bounded(const std::filesystem::path& path) {
+Result<std::vector<std::uint8_t>, Error> read_payload_bytes_bounded(const std::filesystem::path& path) {
   auto st = stat_following_links(path);
   if (!st) return Err{std::move(st).error()};
-  if (!S_ISREG(st->st_mode)) return Err{Error::io(kNotRegularFile)};
+  if (!S_ISREG(st->st_mode)) return Err{io_failure(IoError{0, kNotRegularFile})};
   const auto size = static_cast<std::uint64_t>(st->st_size);
   if (size > kMaxPayloadBytes) return Err{payload_too_large(size)};
 
   auto file = ReadOnlyFile::open(path);
-  if (!file) return Err{Error::io(display(file.error()))};
+  if (!file) return Err{io_failure(std::move(file).error())};
   std::vector<std::uint8_t> bytes;
   if (auto read = file->read_to_end(bytes, kMaxPayloadBytes, 8192); !read) {
-    return Err{Error::io(display(read.error()))};
+    return Err{io_failure(std::move(read).error())};
   }
   if (bytes.size() > kMaxPayloadBytes) return Err{payload_too_large(bytes.size())};
   return bytes;

@@ -1,6 +1,6 @@
 // The indexed payload: header and entry checks in order, records, equivalence with the
 // YAML path, and truncated or corrupted payloads.
-#include "zh/indexed_payload.h"
+#include "zh/indexed_zh_payload.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "reading_index/payload_file.h"
 #include "tests/support/fst_builder.h"
 #include "tests/support/payload_writer.h"
-#include "zh/payload_file.h"
 #include "zh/cedict_reading_index.h"
 
 namespace vokta {
@@ -160,10 +160,11 @@ TEST(IndexedZhPayload, SharedRecordIsCheckedOnce) {
 }
 
 TEST(IndexedZhPayload, ReadU64) {
+  using E = ZhArtifactPayloadError;
   const Bytes b = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-  EXPECT_EQ(*read_u64_le_bytes(b, 1, "x"), 0x0908070605040302ULL);
-  EXPECT_EQ(display(read_u64_le_bytes(b, 2, "fst_len").error()), "truncated zh indexed artifact while reading fst_len");
-  EXPECT_EQ(display(read_u64_le_bytes(b, ~std::uint64_t{0}, "x").error()),
+  EXPECT_EQ(*read_u64_le_bytes<E>(b, 1, "x"), 0x0908070605040302ULL);
+  EXPECT_EQ(display(read_u64_le_bytes<E>(b, 2, "fst_len").error()), "truncated zh indexed artifact while reading fst_len");
+  EXPECT_EQ(display(read_u64_le_bytes<E>(b, ~std::uint64_t{0}, "x").error()),
             "truncated zh indexed artifact while reading x");
 }
 
@@ -199,7 +200,7 @@ TEST(IndexedZhPayload, SameEntriesAsYaml) {
         const Bytes b = write_indexed_payload(entries, options);
         return std::string(b.begin(), b.end());
       }());
-      auto bytes = read_payload_file_bounded(path);
+      auto bytes = read_payload_file_bounded<ZhArtifactPayloadError>(path);
       std::filesystem::remove(path);
       ASSERT_TRUE(bytes);
       auto from_indexed = CedictReadingIndex::from_indexed_owned_bytes(std::move(*bytes));
