@@ -12,11 +12,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "core/result.h"
-#include "reading_index/surface_readings_map.h"
+#include "reading_index/reading_index_storage.h"
 #include "zh/indexed_zh_payload.h"
 #include "zh/zh_artifact_payload_error.h"
 #include "zh/zh_reading_index_payload.h"
@@ -41,7 +40,7 @@ class CedictReadingIndex {
   // true when found (`out` then holds the readings), false when absent.
   Result<bool, Error> try_readings_into(std::string_view surface, std::vector<std::string_view>& out) const;
 
-  std::uint64_t entry_count() const;
+  std::uint64_t entry_count() const { return storage_.entry_count(); }
   bool tone_digits() const { return tone_digits_; }
   // "tone3" or "no-tone".
   std::string_view view_name() const { return tone_digits_ ? "tone3" : "no-tone"; }
@@ -52,14 +51,10 @@ class CedictReadingIndex {
   std::optional<std::string> artifact_payload_checksum_for_algorithm(std::string_view algorithm) const;
 
  private:
-  CedictReadingIndex(std::variant<SurfaceReadingsMap, IndexedZhPayload> storage, bool tone_digits)
+  CedictReadingIndex(ReadingIndexStorage<Error> storage, bool tone_digits)
       : storage_(std::move(storage)), tone_digits_(tone_digits) {}
 
-  // Calls fn(surface, readings) for every entry in ascending byte order of the surface.
-  template <class Fn>
-  void for_each_sorted(Fn&& fn) const;
-
-  std::variant<SurfaceReadingsMap, IndexedZhPayload> storage_;
+  ReadingIndexStorage<Error> storage_;
   bool tone_digits_;
 };
 
