@@ -1,10 +1,6 @@
-// The records that the bundle metadata of every language shares: the whole metadata,
-// the payload file, the query defaults, the licence and its references. Each is declared
-// once, with its YAML table. `Records` describes a language's metadata: its own records
-// as the types `Source` and `Build`, and the expectation texts by which its errors name
-// the shared ones, as static std::string_view members `metadata`, `payload`,
-// `query_defaults`, `license` and `license_reference` ("struct ...").
-// They carry values only; their users check them.
+// The records that the bundle metadata of every language shares (the whole metadata, the
+// payload file, the query defaults, the licence and its references), each declared once
+// with its YAML table. They carry values only; their users check them.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +11,11 @@
 #include "core/yaml_reader.h"
 
 namespace vokta {
+
+// `Records` describes a language's metadata: its own records as the types `Source` and
+// `Build`, and the expectation texts by which its errors name the shared ones, as static
+// std::string_view members `metadata`, `payload`, `query_defaults`, `license` and
+// `license_reference` ("struct ...").
 
 template <class Records>
 struct ArtifactPayload {

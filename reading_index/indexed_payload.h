@@ -1,9 +1,6 @@
 // The indexed payload of every language: a 40-byte header, a transducer section mapping
-// each surface to the offset of its readings record, and the readings section. A language
-// describes its own by an IndexedPayloadFormat (magic, the meaning of the word at
-// position 12, the entry bound) and by its payload error `Error`, which names each failure.
-// The payload's bytes stay in one shared immutable buffer; the transducer reader keeps a
-// private copy of its section. Decoded readings are views into the shared buffer.
+// each surface to the offset of its readings record, and the readings section, read and
+// validated by one reader; a language gives its IndexedPayloadFormat and its error.
 #pragma once
 
 #include <algorithm>
@@ -25,11 +22,15 @@
 
 namespace vokta {
 
+// The payload's bytes stay in one shared immutable buffer; the transducer reader keeps a
+// private copy of its section. Decoded readings are views into the shared buffer.
 using PayloadBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
+// What a language's indexed payload has of its own; `Error` (its payload error) names
+// each failure.
 template <class Error>
 struct IndexedPayloadFormat {
-  std::string_view magic;     // the 8 bytes at position 0, e.g. "VOKTAZ01"
+  std::string_view magic;     // the 8 bytes at position 0
   std::uint64_t max_entries;  // the bound of the entry count at position 16
   // The 32-bit word at position 12, checked right after the version: none when the
   // language takes it, else the language's error for it.

@@ -1,8 +1,6 @@
 // The reading-path search over the character positions of a text, right to left: each
-// position keeps the distinct readings of the rest of the text, at most `max_paths` of
-// them, built from dictionary spans and, where a language offers them, from spans typed
-// directly. A language plugs in its lookup, its direct spans and its rule for
-// longest_match_only; the search itself knows no language.
+// position keeps the distinct readings of the rest of the text, at most `max_paths`, built
+// from dictionary spans and a language's direct spans; the language gives them as hooks.
 #pragma once
 
 #include <cstddef>

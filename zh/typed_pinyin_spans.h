@@ -1,8 +1,6 @@
 // TypedPinyinSpans: the direct spans of the Chinese reading-path search. At every
 // position, the longest run of characters that typed pinyin may hold, and the normal form
-// of that run as the key head. Each run is normalized once; a position's normal form is
-// a suffix of its run's, except that a ":" joined to a "u" before the position stays a
-// ":" of its own.
+// of that run as the key head.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +13,8 @@
 
 namespace vokta {
 
+// Each run is normalized once; a position's normal form is a suffix of its run's, except
+// that a ":" joined to a "u" before the position stays a ":" of its own.
 class TypedPinyinSpans final : public DirectSpans {
  public:
   explicit TypedPinyinSpans(const std::vector<Symbol>& symbols);
