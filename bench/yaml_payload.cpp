@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "reading_index/staged_yaml_payload.h"
 #include "zh/zh_reading_index_payload.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "ja/unidic_reading_index_payload.h"
 
+#include "reading_index/staged_yaml_payload.h"
+
 namespace vokta {
 
 Result<UnidicReadingIndexPayload, YamlError> parse_unidic_reading_index_payload(std::string_view yaml) {

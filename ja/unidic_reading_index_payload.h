@@ -10,7 +10,7 @@
 #include "core/result.h"
 #include "core/yaml_reader.h"
 #include "reading_index/reading_index_payload_entry.h"
-#include "reading_index/staged_yaml_payload.h"
+#include "reading_index/yaml_payload_format.h"
 
 namespace vokta {
 

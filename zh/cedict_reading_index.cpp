@@ -3,8 +3,9 @@
 #include <memory>
 #include <span>
 
+#include "reading_index/indexed_payload_impl.h"
 #include "reading_index/payload_entries_check.h"
-#include "reading_index/staged_yaml_payload.h"
+#include "reading_index/yaml_payload_file.h"
 #include "zh/canonical.h"
 #include "zh/pinyin_normal_form_rule.h"
 

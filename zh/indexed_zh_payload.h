@@ -14,7 +14,6 @@
 namespace vokta {
 
 using IndexedZhPayload = IndexedPayload<ZhArtifactPayloadError>;
-extern template class IndexedPayload<ZhArtifactPayloadError>;
 
 inline std::optional<ZhArtifactPayloadError> refuse_indexed_pinyin_view(std::uint32_t word) {
   if (word > 1) return ZhArtifactPayloadError::unsupported_indexed_pinyin_view(word);

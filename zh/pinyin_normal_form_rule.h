@@ -3,9 +3,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "reading_index/readings_check.h"
+#include "zh/pinyin.h"
 #include "zh/zh_artifact_payload_error.h"
 
 namespace vokta {
@@ -29,7 +31,11 @@ class PinyinNormalFormRule {
     }
     return true;
   }
-  std::optional<ZhArtifactPayloadError> refuse_unless_normal(std::string_view surface, std::string_view reading) const;
+  std::optional<ZhArtifactPayloadError> refuse_unless_normal(std::string_view surface, std::string_view reading) const {
+    std::string normalized = normalize_artifact_reading(reading, tone_digits_);
+    if (normalized == reading) return std::nullopt;
+    return ZhArtifactPayloadError::reading_not_normalized(surface, reading, std::move(normalized));
+  }
 
   bool tone_digits_;
 };

@@ -1,7 +1,7 @@
 // The indexed payload under a description of its own: the magic, the word at 12 and the
 // entry bound come from the description, the texts from its error, and readings are
 // checked by its rule only; both storages of an index answer alike.
-#include "reading_index/indexed_payload.h"
+#include "reading_index/indexed_payload_impl.h"
 
 #include <gtest/gtest.h>
 

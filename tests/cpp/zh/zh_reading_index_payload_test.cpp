@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "reading_index/staged_yaml_payload.h"
+
 namespace vokta {
 namespace {
 
