@@ -1,5 +1,6 @@
-// Reads a YAML payload file into ZhReadingIndexPayload and reports the parse time (best
-// of a few runs, the file already in memory) and the process's peak resident memory.
+// Reads a Chinese YAML payload file with the one YAML payload reader (its entries staged
+// in one buffer) and reports the parse time (best of a few runs, the file already in
+// memory) and the process's peak resident memory.
 // First the same file is read into a record without `entries`, which the reader skips:
 // that is libyaml and the reader alone. Run by bench/yaml_payload.py, which also times
 // PyYAML on the same file.
@@ -18,8 +19,9 @@
 
 #include <yaml.h>
 
+#include "reading_index/staged_yaml_payload.h"
 #include "tests/support/deep_yaml.h"
-#include "zh/artifact_records.h"
+#include "zh/zh_reading_index_payload.h"
 
 namespace {
 
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
   const long rss_after_skip = peak_rss_kib();
   std::size_t entries = 0;
   const double parse_seconds = best_of_five([&] {
-    auto payload = vokta::parse_zh_reading_index_payload(text);
+    auto payload = vokta::parse_staged_yaml_payload(text, vokta::kZhYamlPayloadFormat);
     if (!payload.ok()) error = payload.error().text;
     entries = payload.ok() ? payload->entries.size() : 0;
   });

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "zh/payload_file.h"
-#include "zh/reading_index.h"
+#include "reading_index/payload_file.h"
+#include "reading_index/staged_yaml_payload.h"
+#include "zh/cedict_reading_index.h"
 
 namespace vokta {
 namespace {
@@ -46,7 +47,7 @@ CedictReadingIndex load_yaml(const char* path) {
 }
 
 CedictReadingIndex load_indexed(const char* path) {
-  auto bytes = read_payload_file_bounded(path);
+  auto bytes = read_payload_file_bounded<ZhArtifactPayloadError>(path);
   if (!bytes) fail(display(bytes.error()));
   auto index = CedictReadingIndex::from_indexed_owned_bytes(std::move(*bytes));
   if (!index) fail(display(index.error()));
@@ -70,32 +71,37 @@ std::size_t heap_in_use() {
   return m.uordblks + m.hblkhd;
 }
 
-// Heap bytes the map storage holds beyond the text of its surfaces and readings.
+// Heap bytes the map storage holds beyond the text of its surfaces and readings, and
+// what the parsed payload takes while it waits to be checked.
 void report_overhead(const char* path) {
   std::ifstream in(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::size_t heap_before = heap_in_use();
-  auto payload = parse_zh_reading_index_payload(text);
-  if (!payload) fail(display(payload.error()));
   std::size_t text_bytes = 0;
   std::size_t readings = 0;
-  for (const auto& e : payload->entries) {
-    text_bytes += e.surface.size();
-    readings += e.readings.size();
-    for (const auto& r : e.readings) text_bytes += r.size();
+  std::size_t entries = 0;
+  std::size_t payload_heap = 0;
+  {
+    auto payload = parse_staged_yaml_payload(text, kZhYamlPayloadFormat);
+    if (!payload) fail(display(payload.error()));
+    payload_heap = heap_in_use() - heap_before;
+    entries = payload->entries.size();
+    std::vector<std::string_view> entry_readings;
+    for (std::size_t i = 0; i < entries; ++i) {
+      text_bytes += payload->entries.entry(i, entry_readings).size();
+      readings += entry_readings.size();
+      for (std::string_view r : entry_readings) text_bytes += r.size();
+    }
   }
-  const std::size_t entries = payload->entries.size();
-  const std::size_t record_heap = heap_in_use() - heap_before;
-  auto index = CedictReadingIndex::from_artifact_payload(std::move(*payload));
-  if (!index) fail(display(index.error()));
-  // The record was consumed and freed: what is left is the index.
+  // The parsed payload is freed, and the load frees its own: what is left is the index.
+  const CedictReadingIndex index = load_yaml(path);
   const std::size_t index_heap = heap_in_use() - heap_before;
   std::printf(
       "map storage: %zu entries, %zu readings, %zu text bytes, heap %zu bytes: %.1f bytes per entry beyond "
-      "the text (the parsed record took %.1f bytes per entry)\n",
+      "the text (the parsed payload took %.1f bytes per entry)\n",
       entries, readings, text_bytes, index_heap,
       static_cast<double>(index_heap - text_bytes) / static_cast<double>(entries),
-      static_cast<double>(record_heap) / static_cast<double>(entries));
+      static_cast<double>(payload_heap) / static_cast<double>(entries));
 }
 
 std::vector<std::string> surfaces_of(const CedictReadingIndex& index) {

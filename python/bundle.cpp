@@ -12,10 +12,10 @@
 #include "core/utf8.h"
 #include "python/dictionary_options.h"
 #include "python/file_names.h"
-#include "zh/artifact_records.h"
-#include "zh/io_error.h"
-#include "zh/payload_file.h"
-#include "zh/reading_index.h"
+#include "reading_index/io_error.h"
+#include "reading_index/payload_file.h"
+#include "zh/cedict_reading_index.h"
+#include "zh/zh_artifact_metadata.h"
 
 namespace vokta::py {
 
@@ -53,8 +53,8 @@ fs::path bundle_root(const std::optional<std::string>& bundle_dir, const fs::pat
 
 CallError os_call_error() { return value_error(display(os_error(errno))); }
 
-// The whole file as UTF-8 text; an error reads as the system's text alone. Not zh's
-// ReadOnlyFile: this read has no size bound, waits on open and retries an interrupted read.
+// The whole file as UTF-8 text; an error reads as the system's text alone. Not the
+// payloads' ReadOnlyFile: this read has no size bound, waits on open and retries an interrupted read.
 Outcome<std::string> read_text_file(const fs::path& path) {
   if (has_nul(path.native())) return Err{value_error(kNulInFileName)};
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

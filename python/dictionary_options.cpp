@@ -1,6 +1,6 @@
 #include "python/dictionary_options.h"
 
-#include "zh/payload_error.h"
+#include "zh/zh_artifact_payload_error.h"
 
 namespace vokta::py {
 

@@ -8,7 +8,7 @@
 
 #include "python/binding.h"
 #include "python/call_error.h"
-#include "zh/dictionary_options.h"
+#include "reading_index/dictionary_options.h"
 
 namespace vokta::py {
 

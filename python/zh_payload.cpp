@@ -5,7 +5,7 @@
 
 #include "core/debug_str.h"
 #include "python/file_names.h"
-#include "zh/payload_file.h"
+#include "reading_index/payload_file.h"
 
 namespace vokta::py {
 
@@ -29,7 +29,7 @@ constexpr std::array<FormatName, 5> kFormats{{
 Result<CedictReadingIndex, ZhArtifactPayloadError> read_payload(const std::string& path, PayloadReader reader) {
   if (has_nul(path)) return Err{ZhArtifactPayloadError::io(kNulInFileName)};
   if (reader == PayloadReader::Yaml) return CedictReadingIndex::from_artifact_payload_path(path);
-  auto bytes = read_payload_file_bounded(path);
+  auto bytes = read_payload_file_bounded<ZhArtifactPayloadError>(path);
   if (!bytes) return Err{std::move(bytes).error()};
   return CedictReadingIndex::from_indexed_owned_bytes(std::move(*bytes));
 }

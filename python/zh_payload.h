@@ -6,8 +6,8 @@
 #include <string>
 
 #include "python/call_error.h"
-#include "zh/dictionary_options.h"
-#include "zh/reading_index.h"
+#include "reading_index/dictionary_options.h"
+#include "zh/cedict_reading_index.h"
 
 namespace vokta::py {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "zh/payload_error.h"
+#include "zh/zh_artifact_payload_error.h"
 
 namespace vokta {
 

@@ -64,7 +64,7 @@ Result<std::optional<Lattice>, CnLatticeError> lattice_of_search(const CedictRea
 }  // namespace
 
 Result<DictionaryOptions, CnLatticeError> validate_pinyin_options(const DictionaryOptions& options) {
-  if (auto error = option_limit_error(options)) return Err{CnLatticeError::payload(*error)};
+  if (auto error = option_limit_error<ZhArtifactPayloadError>(options)) return Err{CnLatticeError::payload(*error)};
   return options;
 }
 

@@ -11,9 +11,9 @@
 #include "core/lattice.h"
 #include "core/result.h"
 #include "zh/cn_lattice_error.h"
-#include "zh/dictionary_options.h"
-#include "zh/reading_index.h"
-#include "zh/reading_paths.h"
+#include "reading_index/dictionary_options.h"
+#include "zh/cedict_reading_index.h"
+#include "zh/pinyin_reading_path.h"
 
 namespace vokta {
 

@@ -1,0 +1,135 @@
+// The definitions of the indexed payload reader (indexed_payload.h), included where a
+// language instantiates it: its index, and the tests.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <unordered_set>
+
+#include "core/utf8.h"
+#include "reading_index/indexed_payload.h"
+#include "reading_index/payload_limits.h"
+
+namespace vokta {
+
+template <class Error>
+Result<IndexedHeader, Error> read_indexed_header(std::span<const std::uint8_t> bytes,
+                                                 const IndexedPayloadFormat<Error>& format) {
+  if (bytes.size() > kMaxPayloadBytes) {
+    return Err{Error::limit_exceeded("payload_bytes", bytes.size(), kMaxPayloadBytes)};
+  }
+  if (bytes.size() < kIndexedHeaderBytes) return Err{Error::truncated_indexed("header")};
+  if (std::memcmp(bytes.data(), format.magic.data(), 8) != 0) {
+    std::array<std::uint8_t, 8> magic;
+    std::copy_n(bytes.begin(), 8, magic.begin());
+    return Err{Error::invalid_indexed_magic(magic)};
+  }
+  // The header is whole, so none of these reads can fail.
+  const std::uint32_t version = *read_u32_le_bytes<Error>(bytes, 8, "version");
+  if (version != 1) return Err{Error::unsupported_indexed_version(version)};
+  const std::uint32_t word = *read_u32_le_bytes<Error>(bytes, 12, "header_word");
+  if (auto refused = format.refuse_header_word(word)) return Err{std::move(*refused)};
+  const IndexedHeader h{word, *read_u64_le_bytes<Error>(bytes, 16, "entry_count"),
+                        *read_u64_le_bytes<Error>(bytes, 24, "fst_len"),
+                        *read_u64_le_bytes<Error>(bytes, 32, "readings_len")};
+  if (h.entry_count > format.max_entries) {
+    return Err{Error::limit_exceeded("entry_count", h.entry_count, format.max_entries)};
+  }
+  std::uint64_t fst_end = 0;
+  std::uint64_t readings_end = 0;
+  if (__builtin_add_overflow(kIndexedHeaderBytes, h.fst_len, &fst_end)) {
+    return Err{Error::truncated_indexed("fst_section")};
+  }
+  if (__builtin_add_overflow(fst_end, h.readings_len, &readings_end)) {
+    return Err{Error::truncated_indexed("readings_section")};
+  }
+  if (readings_end > bytes.size()) return Err{Error::truncated_indexed("indexed_payload")};
+  return h;
+}
+
+template <class Error>
+Result<IndexedPayload<Error>, Error> IndexedPayload<Error>::open(PayloadBytes bytes, const IndexedHeader& header) {
+  const auto section = bytes->begin() + kIndexedHeaderBytes;
+  auto fst = FstMap::open(std::vector<std::uint8_t>(section, section + static_cast<std::ptrdiff_t>(header.fst_len)));
+  if (!fst) return Err{fst_error()};
+  if (fst->len() != header.entry_count) {
+    return Err{Error::indexed_entry_count_mismatch(header.entry_count, fst->len())};
+  }
+  return IndexedPayload(std::move(*fst), std::move(bytes), kIndexedHeaderBytes + header.fst_len);
+}
+
+// The bytes of a record as decoded: its count and lengths plus its readings.
+inline std::uint64_t indexed_record_bytes(std::span<const std::string_view> readings) {
+  std::uint64_t n = 4;
+  for (std::string_view r : readings) n += 4 + r.size();
+  return n;
+}
+
+template <class Error>
+Result<Unit, Error> IndexedPayload<Error>::readings_at(std::uint64_t offset, std::vector<std::string_view>& out) const {
+  const std::span<const std::uint8_t> bytes(*bytes_);
+  std::uint64_t p = 0;
+  if (__builtin_add_overflow(readings_start_, offset, &p) || p >= bytes.size()) {
+    return Err{Error::invalid_indexed_offset(offset)};
+  }
+  // Every record of a payload is read at load, so the reads are checked by hand rather
+  // than through read_u32_le_bytes. The position never passes the end: each step checks
+  // the bytes it moves over.
+  const auto u32_at = [&](std::uint64_t pos) {
+    const std::uint8_t* b = bytes.data() + pos;
+    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+  };
+  if (bytes.size() - p < 4) return Err{Error::truncated_indexed("reading_count")};
+  const std::uint32_t count = u32_at(p);
+  if (count > kMaxReadingsPerSurface) {
+    return Err{Error::limit_exceeded("reading_count", count, kMaxReadingsPerSurface)};
+  }
+  out.clear();
+  std::uint64_t q = p + 4;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (bytes.size() - q < 4) return Err{Error::truncated_indexed("reading_len")};
+    const std::uint32_t len = u32_at(q);
+    if (len > kMaxReadingBytes) return Err{Error::limit_exceeded("reading_bytes", len, kMaxReadingBytes)};
+    q += 4;
+    if (bytes.size() - q < len) return Err{Error::truncated_indexed("reading")};
+    const std::string_view reading(reinterpret_cast<const char*>(bytes.data() + q), len);
+    if (auto bad = validate_utf8(reading)) return Err{Error::invalid_indexed_utf8("reading", *bad)};
+    out.push_back(reading);
+    q += len;
+  }
+  return Unit{};
+}
+
+// A record's checks do not depend on the surface, so a record that several surfaces share
+// needs checking once; remembering the large ones keeps a crafted payload, whose many
+// surfaces all name one big record, from costing their product.
+inline constexpr std::uint64_t kRememberedRecordBytes = 1024;
+
+template <class Error>
+template <class Rule>
+Result<Unit, Error> IndexedPayload<Error>::validate_entries(ReadingsCheck<Error, Rule>& check) const {
+  std::vector<std::string_view> readings;
+  std::unordered_set<std::uint64_t> checked_offsets;
+  auto stream = fst_map_.stream();
+  for (;;) {
+    auto next = stream.next();
+    if (!next) return Err{fst_error()};
+    if (!*next) return Unit{};
+    const std::string_view surface = next->value().key;
+    if (auto bad = validate_utf8(surface)) return Err{Error::invalid_indexed_utf8("surface", *bad)};
+    // Keys stream in ascending order, so an empty key can only be the first.
+    if (surface.empty()) return Err{Error::empty_surface(0)};
+    if (surface.size() > kMaxSurfaceBytes) {
+      return Err{Error::limit_exceeded("surface_bytes", surface.size(), kMaxSurfaceBytes)};
+    }
+    const std::uint64_t offset = next->value().value;
+    if (checked_offsets.contains(offset)) continue;
+    if (auto decoded = readings_at(offset, readings); !decoded) return Err{std::move(decoded).error()};
+    if (readings.empty()) return Err{Error::empty_readings(surface)};
+    if (auto checked = check.check(surface, readings); !checked) return Err{std::move(checked).error()};
+    if (indexed_record_bytes(readings) >= kRememberedRecordBytes) checked_offsets.insert(offset);
+  }
+}
+
+}  // namespace vokta

@@ -1,0 +1,69 @@
+// The reading-path search over the character positions of a text, right to left: each
+// position keeps the distinct readings of the rest of the text, at most `max_paths`, built
+// from dictionary spans and a language's direct spans; the language gives them as hooks.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reading_index/dictionary_options.h"
+#include "reading_index/reading_key_store.h"
+
+namespace vokta {
+
+enum class SpanLookup { Found, Absent, Failed };
+
+// Appends the readings of a dictionary surface, in stored order, to `readings`. The views
+// must stay valid until the search ends. Failed ends the search; the callee keeps why.
+using SpanReadingsFn = std::function<SpanLookup(std::string_view surface, std::vector<std::string_view>& readings)>;
+
+// The spans a language reads as typed rather than looking them up. At most one starts at
+// each character position: the run from there to run_end(position), whose reading starts
+// the key with head(position). Its texts must outlive the search.
+class DirectSpans {
+ public:
+  static constexpr std::size_t kNoRun = 0;
+  // The end of the run from `position`, or kNoRun.
+  virtual std::size_t run_end(std::size_t position) const = 0;
+  virtual const KeyHead& head(std::size_t position) const = 0;
+
+ protected:
+  ~DirectSpans() = default;
+};
+
+// Where longest_match_only holds: at every position, or only in a search without direct
+// spans (then every candidate counts beside them).
+enum class LongestMatchRule { Always, WithoutDirectSpans };
+
+struct ReadingSearchHooks {
+  const SpanReadingsFn& lookup;
+  const DirectSpans* direct = nullptr;  // none: dictionary spans only
+  LongestMatchRule longest_match = LongestMatchRule::Always;
+};
+
+// Keys spelled one after another into one buffer: key k ends at ends[k] and starts where
+// key k - 1 ends (key 0 at 0).
+struct SpelledKeys {
+  std::string spelled;
+  std::vector<std::size_t> ends;
+
+  std::size_t size() const { return ends.size(); }
+  std::string_view operator[](std::size_t k) const {
+    const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+    return std::string_view(spelled).substr(begin, ends[k] - begin);
+  }
+};
+
+// The readings of the whole text in ascending byte order, without repeats; nothing when a
+// lookup failed. The options are taken as they are (their limits are the caller's check).
+std::optional<std::vector<std::string>> search_reading_keys(std::string_view text, const DictionaryOptions& options,
+                                                            const ReadingSearchHooks& hooks);
+// The same readings in one buffer, for callers that need no string of their own per key.
+std::optional<SpelledKeys> search_spelled_reading_keys(std::string_view text, const DictionaryOptions& options,
+                                                       const ReadingSearchHooks& hooks);
+
+}  // namespace vokta

@@ -1,0 +1,106 @@
+#include "reading_index/staged_yaml_payload.h"
+
+#include <array>
+#include <vector>
+
+namespace vokta {
+
+void StagedPayloadEntries::append(std::string_view surface, const std::vector<std::string>& readings) {
+  entry_starts_.push_back(piece_ends_.size());
+  text_ += surface;
+  piece_ends_.push_back(text_.size());
+  for (const std::string& r : readings) {
+    text_ += r;
+    piece_ends_.push_back(text_.size());
+  }
+}
+
+std::string_view StagedPayloadEntries::piece(std::size_t k) const {
+  const std::uint64_t begin = k == 0 ? 0 : piece_ends_[k - 1];
+  return std::string_view(text_).substr(begin, piece_ends_[k] - begin);
+}
+
+std::string_view StagedPayloadEntries::entry(std::size_t i, std::vector<std::string_view>& readings) const {
+  const std::size_t first = entry_starts_[i];
+  const std::size_t end = i + 1 < entry_starts_.size() ? entry_starts_[i + 1] : piece_ends_.size();
+  readings.clear();
+  for (std::size_t k = first + 1; k < end; ++k) readings.push_back(piece(k));
+  return piece(first);
+}
+
+std::vector<ReadingIndexPayloadEntry> StagedPayloadEntries::records() const {
+  std::vector<ReadingIndexPayloadEntry> out;
+  out.reserve(size());
+  std::vector<std::string_view> readings;
+  for (std::size_t i = 0; i < size(); ++i) {
+    const std::string_view surface = entry(i, readings);
+    out.push_back({std::string(surface), std::vector<std::string>(readings.begin(), readings.end())});
+  }
+  return out;
+}
+
+namespace {
+
+// One entry as read; reused for every element of `entries`, then copied into the buffer.
+struct EntryScratch {
+  std::string surface;
+  std::vector<std::string> readings;
+};
+
+constexpr YamlField kEntryFields[] = {
+    yaml_field<&EntryScratch::surface>("surface", YamlPresence::Required),
+    yaml_field<&EntryScratch::readings>("readings", YamlPresence::Required),
+};
+
+// What the record's readers fill: the payload, and how an entry is named in errors.
+struct PayloadRead {
+  StagedYamlPayload payload;
+  YamlRecordSpec entry_spec;
+  EntryScratch scratch;
+};
+
+PayloadRead& read_of(void* record) { return *static_cast<PayloadRead*>(record); }
+
+bool read_entry(YamlReader& r, const YamlEvent& first, void* record) {
+  PayloadRead& read = read_of(record);
+  read.scratch.readings.clear();
+  if (!r.read_record(first, read.entry_spec, &read.scratch)) return false;
+  read.payload.entries.append(read.scratch.surface, read.scratch.readings);
+  return true;
+}
+
+constexpr YamlField kSchemaVersion{"schema_version", YamlPresence::Required,
+                                   [](YamlReader& r, const YamlEvent& first, void* record) {
+                                     return read_yaml_value(r, first, read_of(record).payload.schema_version);
+                                   }};
+constexpr YamlField kPayloadType{"payload_type", YamlPresence::Required,
+                                 [](YamlReader& r, const YamlEvent& first, void* record) {
+                                   return read_yaml_value(r, first, read_of(record).payload.payload_type);
+                                 }};
+constexpr YamlField kEntries{"entries", YamlPresence::Required,
+                             [](YamlReader& r, const YamlEvent& first, void* record) {
+                               return r.read_sequence(first, record, read_entry);
+                             }};
+
+YamlField view_field(std::string_view key) {
+  return {key, YamlPresence::Required, [](YamlReader& r, const YamlEvent& first, void* record) {
+            return read_yaml_value(r, first, read_of(record).payload.view);
+          }};
+}
+
+}  // namespace
+
+Result<StagedYamlPayload, YamlError> parse_staged_yaml_payload(std::string_view yaml, const YamlPayloadFormat& format) {
+  std::array<YamlField, 4> fields{kSchemaVersion, kPayloadType, view_field(format.view_key), kEntries};
+  std::span<const YamlField> keys(fields);
+  if (format.view_key.empty()) {
+    fields[2] = kEntries;
+    keys = keys.first(3);
+  }
+  PayloadRead read{{}, {format.entry, kEntryFields}, {}};
+  YamlReader reader(yaml);
+  if (!reader.read_document({format.record, keys}, &read)) return Err(YamlError{reader.error()});
+  return std::move(read.payload);
+}
+
+}  // namespace vokta
