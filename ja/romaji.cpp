@@ -6,6 +6,7 @@
 
 #include "core/expect.h"
 #include "core/unicode.h"
+#include "reading_index/typed_punctuation.h"
 #include "ja/romaji_variant_table.h"
 
 namespace vokta {
@@ -21,26 +22,6 @@ constexpr Symbol kLastKatakana = 0x30F6;
 constexpr Symbol kKatakanaOffset = 0x60;
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return b > kSaturated - a ? kSaturated : a + b; }
-
-struct CharRange {
-  Symbol first;
-  Symbol last;
-};
-
-// The punctuation that typed text may hold besides ASCII and white space, ascending.
-constexpr CharRange kPassthroughPunctuation[] = {
-    {0x00B7, 0x00B7}, {0x2010, 0x2015}, {0x2018, 0x201F}, {0x2026, 0x2026}, {0x3001, 0x3002},
-    {0x3008, 0x3011}, {0x3014, 0x301F}, {0x3030, 0x3030}, {0x30FB, 0x30FB}, {0xFF01, 0xFF0F},
-    {0xFF1A, 0xFF20}, {0xFF3B, 0xFF40}, {0xFF5B, 0xFF65},
-};
-
-bool is_passthrough_punctuation(Symbol c) {
-  for (const CharRange& r : kPassthroughPunctuation) {
-    if (c < r.first) return false;
-    if (c <= r.last) return true;
-  }
-  return false;
-}
 
 Symbol fold_katakana(Symbol c) { return c >= kFirstKatakana && c <= kLastKatakana ? c - kKatakanaOffset : c; }
 
@@ -262,7 +243,7 @@ Result<Unit, JaLatticeError> append_segment(std::string_view text, bool strict, 
       units.push_back(RomajiUnit::ascii(c));
     } else if (is_white_space(c)) {
       units.push_back(RomajiUnit::ascii(' '));
-    } else if (!strict && is_passthrough_punctuation(c)) {
+    } else if (!strict && is_typed_punctuation(c)) {
       units.push_back(RomajiUnit::passthrough(c));
     } else {
       units.resize(before);

@@ -1,6 +1,7 @@
 #include "zh/pinyin.h"
 
 #include "core/unicode.h"
+#include "reading_index/typed_punctuation.h"
 
 namespace vokta {
 
@@ -10,16 +11,6 @@ constexpr Symbol kUmlautU = 0x00FC;
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_tone_digit(char c) { return c >= '1' && c <= '5'; }
-
-struct Range {
-  Symbol first, last;
-};
-
-constexpr Range kTypedPunctuation[] = {
-    {0x00B7, 0x00B7}, {0x2010, 0x2015}, {0x2018, 0x201F}, {0x2026, 0x2026}, {0x3001, 0x3002},
-    {0x3008, 0x3011}, {0x3014, 0x301F}, {0x3030, 0x3030}, {0x30FB, 0x30FB}, {0xFF01, 0xFF0F},
-    {0xFF1A, 0xFF20}, {0xFF3B, 0xFF40}, {0xFF5B, 0xFF65},
-};
 
 }  // namespace
 
@@ -58,14 +49,6 @@ std::string strip_no_tone_digits(std::string_view text) {
     out.push_back(c);
   }
   return out;
-}
-
-bool is_typed_punctuation(Symbol c) {
-  for (const Range& r : kTypedPunctuation) {
-    if (c < r.first) return false;
-    if (c <= r.last) return true;
-  }
-  return false;
 }
 
 bool is_direct_pinyin_char(Symbol c) { return c < 0x80 || is_white_space(c) || is_typed_punctuation(c); }

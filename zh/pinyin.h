@@ -18,8 +18,6 @@ std::string normalize_artifact_reading(std::string_view reading, bool tone_digit
 // Drops every maximal run of the digits 1 to 5 that directly follows an ASCII letter.
 std::string strip_no_tone_digits(std::string_view text);
 
-// The 81 non-ASCII punctuation characters that typed input may hold besides white space.
-bool is_typed_punctuation(Symbol c);
 // ASCII, white space or typed punctuation: a character that typed pinyin may hold.
 bool is_direct_pinyin_char(Symbol c);
 
