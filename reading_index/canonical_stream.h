@@ -4,9 +4,11 @@
 // record. Each language puts its own header (and views) before the entries.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vokta {
 
@@ -25,6 +27,26 @@ inline void push_canonical_entry(std::string& stream, std::string_view surface,
   stream += std::to_string(readings.size());
   stream += '\n';
   for (std::string_view r : readings) push_len_prefixed(stream, 'r', r);
+}
+
+// The digest (`update(std::string_view)`, `finish_hex()`) of the stream that begins with
+// `start` and goes on with every entry of `storage` (its `for_each_sorted`). The stream
+// reaches the digest a chunk at a time and is never held whole: an index's stream may be
+// far larger than the index.
+template <class Digest, class Storage>
+std::string canonical_stream_digest(std::string start, const Storage& storage) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  Digest digest;
+  std::string buffer = std::move(start);
+  storage.for_each_sorted([&](std::string_view surface, std::span<const std::string_view> readings) {
+    push_canonical_entry(buffer, surface, readings);
+    if (buffer.size() >= kChunk) {
+      digest.update(buffer);
+      buffer.clear();
+    }
+  });
+  digest.update(buffer);
+  return digest.finish_hex();
 }
 
 }  // namespace vokta

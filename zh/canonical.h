@@ -3,7 +3,6 @@
 // records of reading_index/canonical_stream.h.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,10 +10,10 @@
 
 namespace vokta {
 
+// The one canonical checksum of a Chinese payload: SHA-256 of the stream, lowercase hex.
+inline constexpr std::string_view kZhCanonicalChecksum = "sha256-canonical-v1";
+
 // Starts a stream: the header line and the view record.
 std::string zh_canonical_stream_start(std::string_view view_name);
-
-// "sha256-canonical-v1" gives the SHA-256 of the stream in lowercase hex; any other name none.
-std::optional<std::string> zh_canonical_checksum(std::string_view stream, std::string_view algorithm);
 
 }  // namespace vokta

@@ -5,6 +5,7 @@
 
 #include "reading_index/indexed_payload_impl.h"
 #include "reading_index/payload_entries_check.h"
+#include "reading_index/sha256.h"
 #include "reading_index/yaml_payload_file.h"
 #include "zh/canonical.h"
 #include "zh/pinyin_normal_form_rule.h"
@@ -117,11 +118,8 @@ ZhReadingIndexPayload CedictReadingIndex::artifact_payload() const {
 
 std::optional<std::string> CedictReadingIndex::artifact_payload_checksum_for_algorithm(
     std::string_view algorithm) const {
-  std::string stream = zh_canonical_stream_start(view_name());
-  storage_.for_each_sorted([&](std::string_view surface, std::span<const std::string_view> readings) {
-    push_canonical_entry(stream, surface, readings);
-  });
-  return zh_canonical_checksum(stream, algorithm);
+  if (algorithm != kZhCanonicalChecksum) return std::nullopt;
+  return canonical_stream_digest<Sha256>(zh_canonical_stream_start(view_name()), storage_);
 }
 
 }  // namespace vokta

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace vokta {
 namespace {
 
@@ -14,6 +19,44 @@ TEST(CanonicalStream, Records) {
   const std::string_view readings[] = {"ni3hao3", ""};
   push_canonical_entry(entry, "你好", readings);
   EXPECT_EQ(entry, "S6\n你好\nR2\nr7\nni3hao3\nr0\n\n");
+}
+
+// A digest that keeps what it is given and how, so that the chunks can be checked.
+struct RecordingDigest {
+  static inline std::vector<std::size_t>* chunks = nullptr;
+  std::string seen;
+  void update(std::string_view bytes) {
+    seen += bytes;
+    chunks->push_back(bytes.size());
+  }
+  std::string finish_hex() { return seen; }
+};
+
+struct Entries {
+  std::vector<std::pair<std::string, std::vector<std::string_view>>> entries;
+  void for_each_sorted(const std::function<void(std::string_view, std::span<const std::string_view>)>& fn) const {
+    for (const auto& [surface, readings] : entries) fn(surface, readings);
+  }
+};
+
+TEST(CanonicalStream, DigestSeesTheWholeStreamInBoundedChunks) {
+  Entries storage;
+  std::string whole = "header\n";
+  for (int i = 0; i < 20000; ++i) {
+    storage.entries.push_back({"surface" + std::to_string(i), {"reading", "other"}});
+    push_canonical_entry(whole, storage.entries.back().first, storage.entries.back().second);
+  }
+  std::vector<std::size_t> chunks;
+  RecordingDigest::chunks = &chunks;
+  EXPECT_EQ(canonical_stream_digest<RecordingDigest>("header\n", storage), whole);
+  ASSERT_GT(chunks.size(), 2u);
+  for (std::size_t n : chunks) EXPECT_LT(n, 65536u + 1024u);
+}
+
+TEST(CanonicalStream, EmptyStorageGivesTheStartAlone) {
+  std::vector<std::size_t> chunks;
+  RecordingDigest::chunks = &chunks;
+  EXPECT_EQ(canonical_stream_digest<RecordingDigest>("header\n", Entries{}), "header\n");
 }
 
 }  // namespace
