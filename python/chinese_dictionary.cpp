@@ -40,7 +40,7 @@ PyObject* wrap_loaded(Outcome<ZhDictionaryValue> loaded) {
 
 constexpr Param kLoadPayloadParams[] = {
     {"path", Kind::Text},
-    {"payload_format", Kind::Text, Positional, Defaulted, "\"yaml\""},
+    {"payload_format", Kind::Text, Positional, Defaulted, "yaml"},
 };
 
 // Loads keep the interpreter lock: they read files and build the index once.
@@ -48,7 +48,7 @@ PyObject* load_payload(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObj
   Args a;
   if (!parse_args({"ChineseDictionary", "load_payload"}, kLoadPayloadParams, args, nargs, kwnames, a)) return nullptr;
   const std::string path = a.take_text(0);
-  const std::string format = a.given(1) ? a.take_text(1) : std::string("yaml");
+  const std::string format = a.take_text(1);
   Outcome<CedictReadingIndex> index = load_zh_payload(path, format);
   if (!index) return raise(index.error());
   return wrap(ZhDictionaryValue{kPayloadDefaults, std::move(*index), std::nullopt, std::nullopt, std::nullopt});
