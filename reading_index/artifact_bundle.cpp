@@ -65,7 +65,9 @@ Result<Unit, Refusal> check_artifact_kind(std::uint32_t schema_version, std::str
   if (schema_version != 1) {
     return Err{refused(artifact_text(texts.unsupported_schema_version, std::to_string(schema_version)))};
   }
-  if (artifact_type != expected_type) return Err{refused(artifact_text(texts.unsupported_artifact_type, artifact_type))};
+  if (artifact_type != expected_type) {
+    return Err{refused(artifact_text(texts.unsupported_artifact_type, artifact_type))};
+  }
   return Unit{};
 }
 
@@ -88,7 +90,8 @@ Result<Unit, Refusal> check_license_reference(const fs::path& root, std::string_
   return Unit{};
 }
 
-Result<Unit, Refusal> check_payload_file_digest(const fs::path& payload_path, const std::optional<std::string>& algorithm,
+Result<Unit, Refusal> check_payload_file_digest(const fs::path& payload_path,
+                                                const std::optional<std::string>& algorithm,
                                                 const std::optional<std::string>& expected,
                                                 const ArtifactTexts& texts) {
   if (!algorithm && !expected) return Unit{};
@@ -113,8 +116,8 @@ Result<Unit, Refusal> check_payload_checksum(std::string_view algorithm, std::st
                                              const std::optional<std::string>& recomputed) {
   if (!recomputed) return Err{refused("unsupported checksum algorithm " + debug_str(algorithm))};
   if (*recomputed != expected) {
-    return Err{refused("payload checksum mismatch: metadata has " + std::string(expected) + ", recomputed " +
-                       *recomputed)};
+    return Err{
+        refused("payload checksum mismatch: metadata has " + std::string(expected) + ", recomputed " + *recomputed)};
   }
   return Unit{};
 }

@@ -104,8 +104,7 @@ Result<Unit, Refusal> check_license_reference(const std::filesystem::path& root,
 // Neither key: no check. Otherwise both, "sha256-file-v1", and the file's digest.
 Result<Unit, Refusal> check_payload_file_digest(const std::filesystem::path& payload_path,
                                                 const std::optional<std::string>& algorithm,
-                                                const std::optional<std::string>& expected,
-                                                const ArtifactTexts& texts);
+                                                const std::optional<std::string>& expected, const ArtifactTexts& texts);
 
 // The verification steps a language orders as its own.
 Result<Unit, Refusal> check_entry_count(std::uint64_t metadata_entries, std::uint64_t payload_entries);
@@ -182,7 +181,8 @@ Result<ArtifactBundle<typename A::Index>, Refusal> load_artifact_bundle(const st
   if (!verified) return Err{std::move(verified).error()};
   const DictionaryOptions defaults = bundle_query_defaults(metadata->query_defaults);
   if (auto exceeded = option_limit_error<Error>(defaults)) return Err{refusal_of(*exceeded)};
-  return ArtifactBundle<typename A::Index>{defaults, std::move(*index),
+  return ArtifactBundle<typename A::Index>{defaults,
+                                           std::move(*index),
                                            {std::move(metadata->artifact_name), std::move(metadata->source.name),
                                             std::move(metadata->build.*A::reading_form)}};
 }
