@@ -16,8 +16,8 @@
 
 namespace vokta {
 
-// A payload file refused before its content was looked at: the system's error, or a
-// size (or count of bytes read) above kMaxPayloadBytes.
+// A payload (or metadata) file refused before its content was looked at: the system's
+// error, or a size (or count of bytes read) above its bound, kMaxPayloadBytes for a payload.
 struct PayloadFileError {
   IoError io;
   std::optional<std::uint64_t> too_large;
