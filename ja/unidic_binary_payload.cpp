@@ -92,7 +92,9 @@ class BinaryFieldReader {
   std::uint64_t consumed_ = 0;
 };
 
-Result<Unit, Error> check_word(Result<std::uint64_t, Error> word, std::uint64_t expected, Error (*refuse)(std::uint32_t)) {
+// A header word that must have one value, else refuse(word).
+Result<Unit, Error> check_word(Result<std::uint64_t, Error> word, std::uint64_t expected,
+                               Error (*refuse)(std::uint32_t)) {
   if (!word) return Err{std::move(word).error()};
   if (*word != expected) return Err{refuse(static_cast<std::uint32_t>(*word))};
   return Unit{};

@@ -44,7 +44,9 @@ Result<SurfaceReadingsMap, Error> checked_map(std::uint32_t schema_version, std:
 Result<SurfaceReadingsMap, Error> checked_map_of_staged(std::uint32_t schema_version, std::string_view payload_type,
                                                         const StagedPayloadEntries& entries) {
   return checked_map(schema_version, payload_type, entries.size(),
-                     [&](std::size_t i, std::vector<std::string_view>& readings) { return entries.entry(i, readings); });
+                     [&](std::size_t i, std::vector<std::string_view>& readings) {
+                       return entries.entry(i, readings);
+                     });
 }
 
 }  // namespace

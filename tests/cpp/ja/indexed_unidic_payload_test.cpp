@@ -6,6 +6,7 @@
 
 #include "ja/unidic_reading_index.h"
 #include "reading_index/indexed_payload_impl.h"
+#include "tests/support/damaged_copies.h"
 #include "tests/support/fst_builder.h"
 #include "tests/support/payload_writer.h"
 
@@ -179,16 +180,8 @@ TEST(IndexedUnidicPayload, TruncatedAndCorruptedCopies) {
   for (std::uint64_t version : {1, 2, 3}) {
     const Bytes valid = indexed(entries, 0, version);
     ASSERT_EQ(load_error(valid), "loaded");
-    for (std::size_t n = 0; n < valid.size(); ++n) {
-      EXPECT_NE(load_error(Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(n))), "loaded") << n;
-    }
-    for (std::size_t pos = 0; pos < valid.size(); ++pos) {
-      for (std::uint8_t flip : {0x01, 0x80, 0xFF}) {
-        Bytes damaged = valid;
-        damaged[pos] ^= flip;
-        load_and_use(std::move(damaged), entries);
-      }
-    }
+    for_each_truncation(valid, [](Bytes cut, std::size_t n) { EXPECT_NE(load_error(std::move(cut)), "loaded") << n; });
+    for_each_byte_flip(valid, [&](Bytes damaged, std::size_t) { load_and_use(std::move(damaged), entries); });
   }
 }
 

@@ -13,6 +13,7 @@
 #include "core/utf8.h"
 #include "ja/unidic_reading_index.h"
 #include "tests/cpp/ja/largest_allocation.h"
+#include "tests/support/damaged_copies.h"
 #include "tests/support/payload_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -227,19 +228,14 @@ TEST_F(BinaryFiles, EveryTruncationAndByteFlipAgainstPlainReader) {
   const Bytes valid = write_binary_payload(entries);
   const std::string bytes(valid.begin(), valid.end());
   ASSERT_EQ(load(bytes), "loaded 4");
-  for (std::size_t n = 0; n < bytes.size(); ++n) {
-    const std::string cut = bytes.substr(0, n);
+  for_each_truncation(bytes, [&](const std::string& cut, std::size_t n) {
     const std::string got = load(cut);
     EXPECT_EQ(got, reference_load(cut)) << n;
     EXPECT_EQ(got.rfind("truncated UniDic binary artifact while reading ", 0), 0u) << n << ": " << got;
-  }
-  for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
-    for (const std::uint8_t flip : {0x01, 0x80, 0xFF}) {
-      std::string damaged = bytes;
-      damaged[pos] = static_cast<char>(damaged[pos] ^ flip);
-      EXPECT_EQ(load(damaged), reference_load(damaged)) << pos << " ^ " << int{flip};
-    }
-  }
+  });
+  for_each_byte_flip(bytes, [&](const std::string& damaged, std::size_t pos) {
+    EXPECT_EQ(load(damaged), reference_load(damaged)) << pos;
+  });
 }
 
 // Fields that straddle the reader's own buffer, long strings among them.
