@@ -70,18 +70,17 @@ const Lattice* ReadingSet::lattice(Group& group, std::uint64_t max_nodes, std::u
 
 void ReadingPatterns::assign(ReadingSet& left) {
   left_ = &left;
-  slots_.assign(left.size(), 0);
-  used_ = 0;
+  ++generation_;
 }
 
 CachedLevenshtein& ReadingPatterns::pattern(std::size_t i) {
-  std::size_t& slot = slots_[i];
-  if (slot == 0) {
-    if (used_ == patterns_.size()) patterns_.emplace_back();
-    patterns_[used_].assign((*left_)[i]);
-    slot = ++used_;
+  if (patterns_.size() < left_->size()) patterns_.resize(left_->size());
+  Pattern& p = patterns_[i];
+  if (p.generation != generation_) {
+    p.levenshtein.assign((*left_)[i]);
+    p.generation = generation_;
   }
-  return patterns_[slot - 1];
+  return p.levenshtein;
 }
 
 double ReadingPatterns::best_similarity(ReadingSet& right) {
@@ -90,13 +89,21 @@ double ReadingPatterns::best_similarity(ReadingSet& right) {
   return grouped(right);
 }
 
-// A pair whose length difference alone cannot beat the best is never looked at.
+// Each pair is bounded by the largest distance that would beat the best so far, and a
+// pair whose length difference exceeds it is never looked at. Neighbouring pairs often
+// share their lengths and the best, and then their bound.
 double ReadingPatterns::pairwise(ReadingSet& right) {
+  struct {
+    double best = -1.0;
+    std::uint64_t a = 0, b = 0;
+    std::optional<std::uint64_t> k;
+  } bound;
   return best_pair_similarity(left_->size(), right.size(), [&](std::size_t i, std::size_t j, double best) {
     const std::uint64_t a = (*left_)[i].size(), b = right[j].size();
-    if (normalized_similarity_from_distance(length_gap(a, b), a, b) <= best) return best;
-    return max_similarity_with(best, a, b,
-                               [&](std::uint64_t k) { return pattern(i).distance_with_cutoff(right[j], k); });
+    if (bound.best != best || bound.a != a || bound.b != b) bound = {best, a, b, max_distance_above_similarity(best, a, b)};
+    if (!bound.k || *bound.k < length_gap(a, b)) return best;
+    const std::optional<std::uint64_t> d = pattern(i).distance_with_cutoff(right[j], *bound.k);
+    return d ? std::max(best, normalized_similarity_from_distance(*d, a, b)) : best;
   });
 }
 
@@ -197,12 +204,13 @@ std::optional<std::uint64_t> ReadingPatterns::nearest_by_lattices(ReadingSet::Gr
   if (!la) return std::nullopt;
   const Lattice* lb = lattice(right, b, max_cells / la->node_count());
   if (!lb) return std::nullopt;
+  if (!lattices_) lattices_.emplace();
   if (k <= kBoundedLatticeCutoff) {
-    const auto bounded = lattices_.try_distance_with_cutoff(*la, *lb, k);
+    const auto bounded = lattices_->try_distance_with_cutoff(*la, *lb, k);
     if (!bounded) return std::nullopt;
     return bounded->second;
   }
-  const auto full = lattices_.try_distance(*la, *lb);
+  const auto full = lattices_->try_distance(*la, *lb);
   if (!full) return std::nullopt;
   return *full;
 }

@@ -102,14 +102,18 @@ class ReadingPatterns {
                                                    std::uint64_t k);
   CachedLevenshtein& pattern(std::size_t i);
 
+  // The pattern of left reading i is patterns_[i], built on first use: it belongs to the
+  // present list when its generation is generation_. Storage is kept across lists.
+  struct Pattern {
+    CachedLevenshtein levenshtein;
+    std::uint64_t generation = 0;
+  };
+
   ReadingSet* left_ = nullptr;
-  // The patterns of the left readings, each built on first use: reading i's is
-  // patterns_[slots_[i] - 1], none while slots_[i] is 0. Storage is kept across lists.
-  std::vector<CachedLevenshtein> patterns_;
-  std::vector<std::size_t> slots_;
-  std::size_t used_ = 0;
+  std::vector<Pattern> patterns_;
+  std::uint64_t generation_ = 0;
   std::vector<GroupPair> pairs_;
-  DistanceWorkspace lattices_;
+  std::optional<DistanceWorkspace> lattices_;  // made when lattices are first compared
 };
 
 }  // namespace vokta
