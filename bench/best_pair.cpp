@@ -3,8 +3,9 @@
 // cached pattern per left reading and the best so far as the floor of each pair, which
 // is what a caller without the search would write. Lists: a few pinyin readings a side,
 // products of syllables as a dictionary gives them (hundreds to thousands of readings,
-// few lengths), and unrelated random texts of one length, which gain nothing from
-// lattices and show what the search's guesses cost there.
+// few lengths), one phrase with a few characters of its middle varied, and unrelated
+// random texts of one length, which gain nothing from lattices and show what the
+// search's guesses cost there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -59,6 +60,23 @@ std::pair<Paths, Paths> unrelated_lists(std::size_t count, std::size_t length) {
   return {l, list()};
 }
 
+// One text with a few characters in its middle varied (as a dictionary varies one word
+// of a phrase), `count` readings a side; the right side's fixed parts differ a little.
+std::pair<Paths, Paths> variant_lists(std::size_t count) {
+  std::mt19937 rng(5);
+  const auto list = [&](const std::string& head, const std::string& tail) {
+    std::set<std::string> out;
+    while (out.size() < count) {
+      std::string middle;
+      for (std::size_t k = 0; k < 6; ++k) middle += "acgt"[rng() % 4];
+      out.insert(head + middle + tail);
+    }
+    return Paths(out.begin(), out.end());
+  };
+  Paths l = list("zhong1guo2", "ren2min2");
+  return {l, list("zhong4gou2", "ren2ming2")};
+}
+
 std::pair<Paths, Paths> few_lists(int kind) {
   if (kind == 0) return {{"ni3hao3", "ni3hao4"}, {"ni3hao3x", "li3hao4"}};
   return {{"zhong1guo2", "zhong4guo2", "zhong1guo3", "zhong4guo3"},
@@ -108,11 +126,21 @@ void Unrelated_PairByPair(benchmark::State& state) {
   run(state, [&] { return unrelated_lists(static_cast<std::size_t>(state.range(0)), 20); }, pair_by_pair);
 }
 
+void Variants_Search(benchmark::State& state) {
+  run(state, [&] { return variant_lists(static_cast<std::size_t>(state.range(0))); },
+      vokta::max_normalized_similarity);
+}
+void Variants_PairByPair(benchmark::State& state) {
+  run(state, [&] { return variant_lists(static_cast<std::size_t>(state.range(0))); }, pair_by_pair);
+}
+
 BENCHMARK(Few_Search)->Arg(0)->Arg(1);
 BENCHMARK(Few_PairByPair)->Arg(0)->Arg(1);
 BENCHMARK(Products_Search)->Arg(4)->Arg(8)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Products_PairByPair)->Arg(4)->Arg(8)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Unrelated_Search)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Variants_Search)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Variants_PairByPair)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Unrelated_PairByPair)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,17 +19,18 @@ constexpr std::size_t kLatticePairs = 256;
 // Rough costs in one unit (about a nanosecond), to choose between comparing two groups
 // pair by pair and through their lattices: one bounded pair, plus one text column per
 // 64 pattern symbols; one cell of the lattice table; a lattice build's pass over each
-// symbol to order the readings, and each node of the prefix trie that it walks. The
-// lattice table is used only when it costs at most half of the pairs it replaces, and a
-// build is tried only when even giving up costs at most an eighth of them, so a wrong
-// guess costs little.
-constexpr std::uint64_t kPairCost = 20;
-constexpr std::uint64_t kColumnCost = 2;
+// symbol to order the readings, each node of the prefix trie that it walks, and each
+// distinct node that it makes. The lattice table is used only when it costs at most
+// half of the pairs it replaces, and a build is tried only within limits that keep even
+// a build that gives up at a quarter of them, so a wrong guess costs little.
+constexpr std::uint64_t kPairCost = 50;
+constexpr std::uint64_t kColumnCost = 8;
 constexpr std::uint64_t kCellCost = 15;
 constexpr std::uint64_t kBuildSymbolCost = 4;
-constexpr std::uint64_t kBuildTrieNodeCost = 200;
+constexpr std::uint64_t kBuildTrieNodeCost = 100;
+constexpr std::uint64_t kBuildNodeCost = 400;
 constexpr std::uint64_t kTableShare = 2;
-constexpr std::uint64_t kBuildShare = 8;
+constexpr std::uint64_t kBuildShare = 4;
 // The bounded lattice search beats the full table only for very small cutoffs.
 constexpr std::uint64_t kBoundedLatticeCutoff = 2;
 
@@ -73,14 +74,20 @@ void ReadingPatterns::assign(ReadingSet& left) {
   ++generation_;
 }
 
-CachedLevenshtein& ReadingPatterns::pattern(std::size_t i) {
+std::optional<std::uint64_t> ReadingPatterns::distance(std::size_t i, Symbols text, std::uint64_t k,
+                                                       std::size_t texts) {
   if (patterns_.size() < left_->size()) patterns_.resize(left_->size());
   Pattern& p = patterns_[i];
   if (p.generation != generation_) {
-    p.levenshtein.assign((*left_)[i]);
     p.generation = generation_;
+    p.built = p.seen = false;
   }
-  return p.levenshtein;
+  if (!p.built && (texts > 1 || p.seen)) {
+    p.levenshtein.assign((*left_)[i]);
+    p.built = true;
+  }
+  p.seen = true;
+  return p.built ? p.levenshtein.distance_with_cutoff(text, k) : strings_.levenshtein_with_cutoff((*left_)[i], text, k);
 }
 
 double ReadingPatterns::best_similarity(ReadingSet& right) {
@@ -102,7 +109,7 @@ double ReadingPatterns::pairwise(ReadingSet& right) {
     const std::uint64_t a = (*left_)[i].size(), b = right[j].size();
     if (bound.best != best || bound.a != a || bound.b != b) bound = {best, a, b, max_distance_above_similarity(best, a, b)};
     if (!bound.k || *bound.k < length_gap(a, b)) return best;
-    const std::optional<std::uint64_t> d = pattern(i).distance_with_cutoff(right[j], *bound.k);
+    const std::optional<std::uint64_t> d = distance(i, right[j], *bound.k, right.size());
     return d ? std::max(best, normalized_similarity_from_distance(*d, a, b)) : best;
   });
 }
@@ -171,9 +178,8 @@ std::optional<std::uint64_t> ReadingPatterns::nearest_by_pairs(const ReadingSet:
   const std::uint64_t least = length_gap(a.length, b.length);
   std::optional<std::uint64_t> nearest;
   for (std::size_t x = a.first; x < a.first + a.count; ++x) {
-    CachedLevenshtein& p = pattern(lefts[x]);
     for (std::size_t y = b.first; y < b.first + b.count; ++y) {
-      const std::optional<std::uint64_t> d = p.distance_with_cutoff(right[rights[y]], k);
+      const std::optional<std::uint64_t> d = distance(lefts[x], right[rights[y]], k, b.count);
       if (!d) continue;
       nearest = d;
       if (*d == least) return nearest;
@@ -191,12 +197,14 @@ std::optional<std::uint64_t> ReadingPatterns::nearest_by_lattices(ReadingSet::Gr
   const std::uint64_t pair_cost = kPairCost + kColumnCost * b.length * ((a.length + 63) / 64);
   const std::uint64_t pairs_cost = times(times(a.count, b.count), pair_cost);
   const std::uint64_t max_cells = std::min<std::uint64_t>(MAX_DISTANCE_CELLS, pairs_cost / kTableShare / kCellCost);
-  // The lattice of a group with at most `max_nodes` nodes, when it is built or trying
-  // is cheap enough.
+  // The lattice of a group with at most `max_nodes` nodes, when it is built or can be
+  // within the budget: half of what the scan leaves for walking the trie, half for
+  // making nodes.
   const auto lattice = [&](ReadingSet& set, ReadingSet::Group& g, std::uint64_t max_nodes) -> const Lattice* {
     const std::uint64_t scan = times(times(g.count, g.length), kBuildSymbolCost);
     const std::uint64_t budget = pairs_cost / kBuildShare;
-    return set.lattice(g, max_nodes, scan < budget ? (budget - scan) / kBuildTrieNodeCost : 0);
+    const std::uint64_t rest = scan < budget ? (budget - scan) / 2 : 0;
+    return set.lattice(g, std::min(max_nodes, rest / kBuildNodeCost), rest / kBuildTrieNodeCost);
   };
   // A lattice of readings of length n has at least n + 1 nodes.
   const std::uint64_t b_least = b.lattice ? b.lattice->node_count() : b.length + 1;

@@ -16,6 +16,7 @@
 #include "core/cached_levenshtein.h"
 #include "core/lattice.h"
 #include "core/lattice_distance.h"
+#include "core/string_distance.h"
 #include "core/symbol_lists.h"
 
 namespace vokta {
@@ -100,13 +101,19 @@ class ReadingPatterns {
                                                 const ReadingSet::Group& b, std::uint64_t k);
   std::optional<std::uint64_t> nearest_by_lattices(ReadingSet::Group& a, ReadingSet& right, ReadingSet::Group& b,
                                                    std::uint64_t k);
-  CachedLevenshtein& pattern(std::size_t i);
+  // The distance of left reading i to `text` when it is at most k, else nothing. The
+  // reading's pattern is built for a search that compares it with `texts` > 1 texts, or
+  // when it was compared before in this list's searches; until then a plain bounded
+  // distance is cheaper.
+  std::optional<std::uint64_t> distance(std::size_t i, Symbols text, std::uint64_t k, std::size_t texts);
 
-  // The pattern of left reading i is patterns_[i], built on first use: it belongs to the
-  // present list when its generation is generation_. Storage is kept across lists.
+  // The pattern of left reading i is patterns_[i]: it belongs to the present list when
+  // its generation is generation_, and then `built` tells whether it is built and `seen`
+  // whether the reading was compared before. Storage is kept across lists.
   struct Pattern {
     CachedLevenshtein levenshtein;
     std::uint64_t generation = 0;
+    bool built = false, seen = false;
   };
 
   ReadingSet* left_ = nullptr;
@@ -114,6 +121,7 @@ class ReadingPatterns {
   std::uint64_t generation_ = 0;
   std::vector<GroupPair> pairs_;
   std::optional<DistanceWorkspace> lattices_;  // made when lattices are first compared
+  StringDistanceWorkspace strings_;
 };
 
 }  // namespace vokta
