@@ -37,8 +37,10 @@ Paths products(const std::vector<std::vector<std::string>>& slots) {
 
 // `syllables` slots of two readings each, the right side a little different.
 std::pair<Paths, Paths> product_lists(int syllables) {
-  const std::vector<std::vector<std::string>> left = {{"hao3", "hao4"}, {"ma1", "ma5"}, {"lv4", "lu4"}, {"zhong1", "zhong4"}};
-  const std::vector<std::vector<std::string>> right = {{"hau3", "hao5"}, {"ma2", "me5"}, {"lv3", "nv4"}, {"zhang1", "chong4"}};
+  const std::vector<std::vector<std::string>> left = {
+      {"hao3", "hao4"}, {"ma1", "ma5"}, {"lv4", "lu4"}, {"zhong1", "zhong4"}};
+  const std::vector<std::vector<std::string>> right = {
+      {"hau3", "hao5"}, {"ma2", "me5"}, {"lv3", "nv4"}, {"zhang1", "chong4"}};
   std::vector<std::vector<std::string>> l, r;
   for (int k = 0; k < syllables; ++k) {
     l.push_back(left[k % 4]);

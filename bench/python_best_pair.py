@@ -39,7 +39,7 @@ few_l, few_r = ["ni3hao3", "ni3hao4"], ["ni3hao3x", "li3hao4"]
 four_l = ["zhong1guo2", "zhong4guo2", "zhong1guo3", "zhong4guo3"]
 four_r = ["zhang1guo2", "zhong4gou2", "chong1guo3", "zhong4guo4"]
 prod_l = products([["hao3", "hao4"], ["ma1", "ma5"], ["lv4", "lu4"], ["zhong1", "zhong4"]] * 2)
-prod_r = products([["hau3", "hao4"], ["ma2", "ma5"], ["lv4", "nv4"], ["zhong1", "chong4"]] * 2)
+prod_r = products([["hau3", "hao5"], ["ma2", "me5"], ["lv3", "nv4"], ["zhang1", "chong4"]] * 2)
 rand256_l, rand256_r = unrelated(256, 20), unrelated(256, 20)
 rand1024_l, rand1024_r = unrelated(1024, 20), unrelated(1024, 20)
 """

@@ -49,8 +49,12 @@ std::vector<ReadingSet::Group>& ReadingSet::groups() {
   grouped_ = true;
   members_.resize(size());
   std::iota(members_.begin(), members_.end(), std::size_t{0});
-  std::stable_sort(members_.begin(), members_.end(),
-                   [&](std::size_t x, std::size_t y) { return readings_[x].size() < readings_[y].size(); });
+  // Ties by list position, so each group keeps list order (std::stable_sort's buffer
+  // trips the address sanitizer with this standard library).
+  std::sort(members_.begin(), members_.end(), [&](std::size_t x, std::size_t y) {
+    const std::size_t lx = readings_[x].size(), ly = readings_[y].size();
+    return lx != ly ? lx < ly : x < y;
+  });
   for (std::size_t k = 0; k < members_.size(); ++k) {
     const std::uint64_t length = readings_[members_[k]].size();
     if (groups_.empty() || groups_.back().length != length) groups_.push_back(Group{length, k, 0, {}, {}});
@@ -107,7 +111,9 @@ double ReadingPatterns::pairwise(ReadingSet& right) {
   } bound;
   return best_pair_similarity(left_->size(), right.size(), [&](std::size_t i, std::size_t j, double best) {
     const std::uint64_t a = (*left_)[i].size(), b = right[j].size();
-    if (bound.best != best || bound.a != a || bound.b != b) bound = {best, a, b, max_distance_above_similarity(best, a, b)};
+    if (bound.best != best || bound.a != a || bound.b != b) {
+      bound = {best, a, b, max_distance_above_similarity(best, a, b)};
+    }
     if (!bound.k || *bound.k < length_gap(a, b)) return best;
     const std::optional<std::uint64_t> d = distance(i, right[j], *bound.k, right.size());
     return d ? std::max(best, normalized_similarity_from_distance(*d, a, b)) : best;
@@ -148,8 +154,10 @@ double ReadingPatterns::grouped(ReadingSet& right) {
   for (std::size_t l = 0; l < lefts.size(); ++l) {
     for (std::size_t r = 0; r < rights.size(); ++r) pairs_.push_back({bound(l, r), l, r});
   }
-  std::stable_sort(pairs_.begin(), pairs_.end(),
-                   [](const GroupPair& x, const GroupPair& y) { return x.bound > y.bound; });
+  std::sort(pairs_.begin(), pairs_.end(), [](const GroupPair& x, const GroupPair& y) {
+    if (x.bound != y.bound) return x.bound > y.bound;
+    return x.left != y.left ? x.left < y.left : x.right < y.right;
+  });
   for (const GroupPair& p : pairs_) {
     // Every later pair allows no more than this one.
     if (p.bound <= best) break;

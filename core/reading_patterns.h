@@ -62,7 +62,7 @@ class ReadingSet {
     std::uint64_t length = 0;
     std::size_t first = 0, count = 0;
     std::optional<Lattice> lattice;
-    Limits refused;  // the largest limits a build gave up under
+    Limits refused;  // the limits under which a build last gave up
   };
 
   // Grouped on first use, by ascending length.
