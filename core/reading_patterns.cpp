@@ -78,9 +78,12 @@ void ReadingPatterns::assign(ReadingSet& left) {
   ++generation_;
 }
 
+void ReadingPatterns::make_pattern_slots() {
+  if (patterns_.size() < left_->size()) patterns_.resize(left_->size());
+}
+
 std::optional<std::uint64_t> ReadingPatterns::distance(std::size_t i, Symbols text, std::uint64_t k,
                                                        std::size_t texts) {
-  if (patterns_.size() < left_->size()) patterns_.resize(left_->size());
   Pattern& p = patterns_[i];
   if (p.generation != generation_) {
     p.generation = generation_;
@@ -96,6 +99,7 @@ std::optional<std::uint64_t> ReadingPatterns::distance(std::size_t i, Symbols te
 
 double ReadingPatterns::best_similarity(ReadingSet& right) {
   if (left_->size() == 0 || right.size() == 0) return 0.0;
+  make_pattern_slots();
   if (left_->size() * right.size() <= kPairwisePairs) return pairwise(right);
   return grouped(right);
 }

@@ -106,6 +106,8 @@ class ReadingPatterns {
   // when it was compared before in this list's searches; until then a plain bounded
   // distance is cheaper.
   std::optional<std::uint64_t> distance(std::size_t i, Symbols text, std::uint64_t k, std::size_t texts);
+  // Room in patterns_ for every left reading; done once per search, before distance().
+  void make_pattern_slots();
 
   // The pattern of left reading i is patterns_[i]: it belongs to the present list when
   // its generation is generation_, and then `built` tells whether it is built and `seen`
