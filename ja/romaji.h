@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ struct RomajiUnit {
     return l.kind == r.kind && l.size == r.size && l.chars == r.chars;
   }
 };
+
+// The unit that `segment` makes at character i of `chars` (a two-character kana unit takes
+// chars[i + 1] too), or none when chars[i] is unsupported.
+std::optional<RomajiUnit> unit_at(std::span<const Symbol> chars, std::size_t i, bool strict);
+// Whether `unit` has spellings: any unit but a kana unit without a row of the kana table.
+bool has_spellings(const RomajiUnit& unit);
 
 // The units of `text`, or UnsupportedCharacter for its first character that no rule takes.
 // `strict` is set for RomajiSegmentMode::Reading.
