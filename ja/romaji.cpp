@@ -395,22 +395,33 @@ Result<std::vector<std::string>, JaLatticeError> romaji_paths_with_limits(std::s
   return romaji_paths_from_units(*units, limits.max_romaji_paths, limits.max_romaji_symbols);
 }
 
+namespace {
+
+// The spellings of one reading path: its segments cut into `units` (a reused list), each
+// strictly unless direct, and expanded under the fixed bounds.
+Result<PathList, JaLatticeError> expand_reading_path(const DictionaryReadingPath& path,
+                                                     std::vector<RomajiUnit>& units) {
+  units.clear();
+  std::uint64_t input_chars = 0;
+  for (const DictionaryReadingSegment& segment : path.segments) {
+    input_chars = saturating_add(input_chars, char_count(segment.reading));
+    if (input_chars > kRomajiMaxInputChars) {
+      return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::InputCharacters, input_chars, kRomajiMaxInputChars)};
+    }
+    if (auto cut = append_segment(segment.reading, !segment.direct, units); !cut) return Err{std::move(cut).error()};
+  }
+  return expand_units(units, kRomajiMaxPaths, kRomajiMaxSymbols);
+}
+
+}  // namespace
+
 Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_readings(
     std::span<const DictionaryReadingPath> paths) {
   std::vector<std::string> result;
   std::uint64_t result_chars = 0;
   std::vector<RomajiUnit> units;
   for (const DictionaryReadingPath& path : paths) {
-    units.clear();
-    std::uint64_t input_chars = 0;
-    for (const DictionaryReadingSegment& segment : path.segments) {
-      input_chars = saturating_add(input_chars, char_count(segment.reading));
-      if (input_chars > kRomajiMaxInputChars) {
-        return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::InputCharacters, input_chars, kRomajiMaxInputChars)};
-      }
-      if (auto cut = append_segment(segment.reading, !segment.direct, units); !cut) return Err{std::move(cut).error()};
-    }
-    auto strings = expand_units(units, kRomajiMaxPaths, kRomajiMaxSymbols);
+    auto strings = expand_reading_path(path, units);
     if (!strings) return Err{std::move(strings).error()};
     const std::uint64_t count = saturating_add(result.size(), strings->size());
     if (count > kRomajiMaxPaths) {
@@ -425,6 +436,17 @@ Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_rea
   }
   if (result.empty()) return Err{JaLatticeError::no_readings()};
   return result;
+}
+
+// One path's expansion is within the bounds of the list form already (its last step's
+// running sum is the characters of all its strings), and holds at least one string.
+Result<Unit, JaLatticeError> for_each_romaji_path_of(const DictionaryReadingPath& path,
+                                                     const std::function<void(std::string_view)>& visit) {
+  std::vector<RomajiUnit> units;
+  auto strings = expand_reading_path(path, units);
+  if (!strings) return Err{std::move(strings).error()};
+  for (std::size_t i = 0; i < strings->size(); ++i) visit(strings->at(i));
+  return Unit{};
 }
 
 }  // namespace vokta

@@ -72,18 +72,14 @@ Result<std::vector<std::string>, JaLatticeError> direct_ascii_paths(std::string_
                                                                     const DictionaryOptions& options,
                                                                     std::vector<std::string> direct) {
   RomajiStringSet set;
-  for (std::string& s : direct) set.insert(std::move(s));
+  for (const std::string& s : direct) set.insert(s);
   auto readings = whole_text_readings(index, text);
   if (!readings) return Err{std::move(readings).error()};
   for (std::size_t r = 0; r < readings_to_use(readings->size(), options); ++r) {
     const DictionaryReadingPath path{{{std::string(text), std::string((*readings)[r]), false}},
                                      std::string((*readings)[r])};
-    auto strings = romaji_paths_from_segmented_readings(std::span(&path, 1));
-    if (!strings) {
-      if (is_unreadable(strings.error())) continue;
-      return Err{std::move(strings).error()};
-    }
-    set.insert(*strings);
+    auto added = for_each_romaji_path_of(path, [&](std::string_view s) { set.insert(s); });
+    if (!added && !is_unreadable(added.error())) return Err{std::move(added).error()};
   }
   auto hybrid = should_try_hybrid_for_direct_ascii(text, index);
   if (!hybrid) return Err{std::move(hybrid).error()};
@@ -156,44 +152,47 @@ Result<std::optional<Lattice>, JaLatticeError> lattice_from_dictionary_reading_p
   return romaji_lattice_from_supported_segmented_readings(inputs);
 }
 
-void RomajiStringSet::insert(std::string s) {
-  strings_.push_back(std::move(s));
-  // Repeats are dropped now and then, so that the room held stays within twice the
-  // distinct strings.
-  if (strings_.size() >= 2 * compacted_ + 1024) compact();
+void RomajiStringSet::insert(std::string_view s) {
+  if (2 * (ends_.size() + 1) > slots_.size()) grow();
+  const std::uint64_t hash = std::hash<std::string_view>{}(s);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = hash & mask;
+  for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    const std::size_t k = slots_[slot] - 1;
+    if (hashes_[k] == hash && at(k) == s) return;
+  }
+  bytes_.append(s);
+  ends_.push_back(bytes_.size());
+  hashes_.push_back(hash);
+  slots_[slot] = static_cast<std::uint32_t>(ends_.size());
 }
 
-void RomajiStringSet::insert(std::span<const std::string> strings) {
-  for (const std::string& s : strings) insert(s);
-}
-
-std::size_t RomajiStringSet::size() {
-  compact();
-  return strings_.size();
-}
-
-void RomajiStringSet::compact() {
-  std::sort(strings_.begin() + static_cast<std::ptrdiff_t>(compacted_), strings_.end());
-  std::inplace_merge(strings_.begin(), strings_.begin() + static_cast<std::ptrdiff_t>(compacted_), strings_.end());
-  strings_.erase(std::unique(strings_.begin(), strings_.end()), strings_.end());
-  compacted_ = strings_.size();
+// Keeps the table at most half full.
+void RomajiStringSet::grow() {
+  slots_.assign(slots_.empty() ? 64 : 2 * slots_.size(), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t k = 0; k < ends_.size(); ++k) {
+    std::size_t slot = hashes_[k] & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(k + 1);
+  }
 }
 
 std::vector<std::string> RomajiStringSet::take() {
-  compact();
-  compacted_ = 0;
-  return std::move(strings_);
+  std::vector<std::string_view> order(ends_.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = at(k);
+  std::sort(order.begin(), order.end());
+  std::vector<std::string> out(order.begin(), order.end());
+  *this = RomajiStringSet{};
+  return out;
 }
 
 Result<Unit, JaLatticeError> extend_supported_dictionary_paths(RomajiStringSet& set,
                                                                std::span<const DictionaryReadingPath> paths) {
-  for (std::size_t p = 0; p < paths.size(); ++p) {
-    auto strings = romaji_paths_from_segmented_readings(paths.subspan(p, 1));
-    if (!strings) {
-      if (is_unreadable(strings.error())) continue;
-      return Err{std::move(strings).error()};
-    }
-    set.insert(*strings);
+  // Each path is expanded alone, as romaji_paths_from_segmented_readings of that path.
+  for (const DictionaryReadingPath& path : paths) {
+    auto added = for_each_romaji_path_of(path, [&](std::string_view s) { set.insert(s); });
+    if (!added && !is_unreadable(added.error())) return Err{std::move(added).error()};
   }
   return Unit{};
 }

@@ -6,6 +6,7 @@
 // the dictionary has nothing either.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,8 +33,7 @@ Result<bool, JaLatticeError> has_dictionary_reading(const UnidicReadingIndex& in
 // Whether typed text with ASCII letters or digits also gets the segmentations that admit
 // typed runs: it has other characters too, and one of its runs of ASCII letters and
 // digits is a surface (a final run only when longer than one character).
-Result<bool, JaLatticeError> should_try_hybrid_for_direct_ascii(std::string_view text,
-                                                                const UnidicReadingIndex& index);
+Result<bool, JaLatticeError> should_try_hybrid_for_direct_ascii(std::string_view text, const UnidicReadingIndex& index);
 
 // One piece per segment: its reading, cut as typed for a direct segment and strictly
 // otherwise.
@@ -49,20 +49,26 @@ void extend_exact_dictionary_lattice_inputs(std::vector<RomajiSegmentedInput>& i
 Result<std::optional<Lattice>, JaLatticeError> lattice_from_dictionary_reading_paths(
     std::span<const DictionaryReadingPath> paths);
 
-// Romaji strings in ascending byte order without repeats, gathered from several sources.
+// Romaji strings in ascending byte order without repeats, gathered from several sources:
+// each distinct string is kept once, in one buffer.
 class RomajiStringSet {
  public:
-  void insert(std::string s);
-  void insert(std::span<const std::string> strings);
-  std::size_t size();
-  bool empty() const { return strings_.empty(); }
+  void insert(std::string_view s);
+  std::size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
   // The strings in order; the set is left empty.
   std::vector<std::string> take();
 
  private:
-  void compact();
-  std::vector<std::string> strings_;
-  std::size_t compacted_ = 0;  // strings_[0 .. compacted_) is sorted without repeats
+  std::string_view at(std::size_t k) const {
+    const std::size_t begin = k == 0 ? 0 : ends_[k - 1];
+    return std::string_view(bytes_).substr(begin, ends_[k] - begin);
+  }
+  void grow();
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+  std::vector<std::uint64_t> hashes_;
+  std::vector<std::uint32_t> slots_;  // open addressing: string index + 1, 0 for free
 };
 
 // Adds the spellings of each path, expanded on its own under the romaji bounds; a path

@@ -56,9 +56,9 @@ Result<SpelledKeys, Error> spelled_reading_sequences_inner(const UnidicReadingIn
 }
 
 Result<std::vector<DictionaryReadingPath>, Error> reading_paths_with_stats_inner(const UnidicReadingIndex& index,
-                                                                                std::string_view text,
-                                                                                const DictionaryOptions& options,
-                                                                                bool allow_direct) {
+                                                                                 std::string_view text,
+                                                                                 const DictionaryOptions& options,
+                                                                                 bool allow_direct) {
   auto keys = segmented_reading_paths_inner(index, text, options, allow_direct);
   if (!keys) return Err{std::move(keys).error()};
   std::vector<DictionaryReadingPath> paths(keys->keys.size());
@@ -67,17 +67,18 @@ Result<std::vector<DictionaryReadingPath>, Error> reading_paths_with_stats_inner
     paths[k].reading = std::string(keys->keys[k]);
     paths[k].segments.reserve(pieces.size());
     for (std::size_t s = 0; s < pieces.size(); ++s) {
-      paths[k].segments.push_back({std::string(text.substr(pieces[s].text_begin, pieces[s].text_end - pieces[s].text_begin)),
-                                   std::string(keys->reading(k, s)), pieces[s].direct});
+      paths[k].segments.push_back(
+          {std::string(text.substr(pieces[s].text_begin, pieces[s].text_end - pieces[s].text_begin)),
+           std::string(keys->reading(k, s)), pieces[s].direct});
     }
   }
   return paths;
 }
 
 Result<std::vector<std::string>, Error> reading_sequences_with_stats_inner(const UnidicReadingIndex& index,
-                                                                          std::string_view text,
-                                                                          const DictionaryOptions& options,
-                                                                          bool allow_direct) {
+                                                                           std::string_view text,
+                                                                           const DictionaryOptions& options,
+                                                                           bool allow_direct) {
   auto keys = spelled_reading_sequences_inner(index, text, options, allow_direct);
   if (!keys) return Err{std::move(keys).error()};
   std::vector<std::string> out;

@@ -74,8 +74,7 @@ inline std::vector<ReferencePath> reference_path_search(std::string_view text, c
   const std::vector<Symbol> symbols = to_symbols(text);
   const std::size_t n = symbols.size();
   if (n == 0 || o.max_span_chars == 0 || o.max_paths == 0) return {};
-  const bool longest_only =
-      o.longest_match_only && (longest_match == LongestMatchRule::Always || direct == nullptr);
+  const bool longest_only = o.longest_match_only && (longest_match == LongestMatchRule::Always || direct == nullptr);
   std::vector<std::vector<ReferencePath>> paths(n + 1);
   paths[n] = {ReferencePath{}};
   for (std::size_t i = n; i-- > 0;) {
@@ -131,8 +130,8 @@ inline std::vector<ReferencePath> as_reference_paths(std::string_view text, cons
     ReferencePath p{std::string(keys.keys[k]), {}};
     const auto pieces = keys.segments_of(k);
     for (std::size_t s = 0; s < pieces.size(); ++s) {
-      p.segments.push_back({char_at[pieces[s].text_begin], char_at[pieces[s].text_end],
-                            std::string(keys.reading(k, s)), pieces[s].direct});
+      p.segments.push_back({char_at[pieces[s].text_begin], char_at[pieces[s].text_end], std::string(keys.reading(k, s)),
+                            pieces[s].direct});
     }
     out.push_back(std::move(p));
   }

@@ -198,8 +198,8 @@ DictionaryReadingPath one_segment(const std::string& surface, const std::string&
 
 TEST(UnidicRomajiReadings, LatticeInputsOfPaths) {
   const DictionaryReadingPath mixed{{{"日", "に", false}, {"ab", "ab", true}}, "にab"};
-  EXPECT_EQ(dictionary_lattice_input(mixed), (RomajiSegmentedInput{{"に", RomajiSegmentMode::Reading},
-                                                                    {"ab", RomajiSegmentMode::Direct}}));
+  EXPECT_EQ(dictionary_lattice_input(mixed),
+            (RomajiSegmentedInput{{"に", RomajiSegmentMode::Reading}, {"ab", RomajiSegmentMode::Direct}}));
   std::vector<RomajiSegmentedInput> inputs;
   const std::vector<std::string_view> readings = {"あ", "い", "う"};
   extend_exact_dictionary_lattice_inputs(inputs, readings, {8, 1024, false, 2});
@@ -242,7 +242,8 @@ TEST(UnidicRomajiReadings, Similarity) {
     double similarity;
   };
   const Case cases[] = {
-      {"かな", "かな", 1.0}, {"日本", "にほ", 1.0}, {"かな", "かに", 0.75}, {"", "", 1.0}, {"OK", "ok", 2.0 / 3},
+      {"かな", "かな", 1.0}, {"日本", "にほ", 1.0}, {"かな", "かに", 0.75},
+      {"", "", 1.0},         {"OK", "ok", 2.0 / 3},
   };
   for (const Case& c : cases) {
     auto s = normalized_similarity_with_unidic_index(c.left, c.right, index, kDefaults);

@@ -36,16 +36,15 @@ std::vector<std::size_t> boundaries_of(std::string_view text) {
 std::optional<std::size_t> direct_fallback_end(std::string_view text, const std::vector<std::size_t>& boundaries,
                                                std::size_t start, std::size_t n) {
   std::size_t e = start;
-  while (e < n &&
-         can_build_direct_romaji_path(text.substr(boundaries[start], boundaries[e + 1] - boundaries[start]))) {
+  while (e < n && can_build_direct_romaji_path(text.substr(boundaries[start], boundaries[e + 1] - boundaries[start]))) {
     ++e;
   }
   if (e > start) return e;
   return std::nullopt;
 }
 
-const ReferenceDirectSpan kLiteralDirectSpan = [](const std::vector<Symbol>& symbols, std::size_t i)
-    -> std::optional<std::pair<std::size_t, std::string>> {
+const ReferenceDirectSpan kLiteralDirectSpan = [](const std::vector<Symbol>& symbols,
+                                                  std::size_t i) -> std::optional<std::pair<std::size_t, std::string>> {
   const std::string text = span_text(symbols, 0, symbols.size());
   const auto end = direct_fallback_end(text, boundaries_of(text), i, symbols.size());
   if (!end) return std::nullopt;
@@ -85,9 +84,11 @@ UnidicReadingIndex index_of(const ReferenceDictionary& dict) {
 }
 
 TEST(DirectFallbackEnds, MatchLiteralFormOnRandomTexts) {
-  const std::vector<std::string> pieces = {"か", "き", "し", "ん", "あ", "ゃ", "ゅ", "ょ", "ぁ", "っ", "ッ", "ゐ",
-                                           "ヰ", "ゑ", "ー", "キ", "ャ", "k", "a", "K", " ", "1", "・", "、",
-                                           "\u3000", "日", "ゝ", "\U0001F600"};
+  // Kana, small kana and the small tsu, kana without spellings, ASCII, white space,
+  // typed punctuation and unsupported characters.
+  const std::vector<std::string> pieces = {
+      "か", "き", "し", "ん", "あ", "ゃ", "ゅ", "ょ", "ぁ", "っ", "ッ", "ゐ", "ヰ", "ゑ", "ー", "キ", "ャ",
+      "k", "a", "K", " ", "1", "\u3000", "・", "、", "日", "ゝ", "\U0001F600"};
   std::mt19937 rng(5);
   for (int round = 0; round < 20000; ++round) {
     std::string text;
@@ -111,10 +112,10 @@ TEST(DirectFallbackEnds, StopAtTheFirstFailingPrefix) {
   const Case cases[] = {
       {"かな", {2, 2}},
       {"か日な", {1, 1, 3}},
-      {"かゐな", {1, 1, 3}},    // ゐ has no spellings
-      {"っゐ", {1, 1}},         // the small tsu passes alone
-      {"キャ", {2, 2}},         // one unit once whole
-      {"kゃ・", {3, 3, 3}},     // a consonant joins a small ya; punctuation passes typed
+      {"かゐな", {1, 1, 3}},  // ゐ has no spellings
+      {"っゐ", {1, 1}},       // the small tsu passes alone
+      {"キャ", {2, 2}},       // one unit once whole
+      {"kゃ・", {3, 3, 3}},   // a consonant joins a small ya; punctuation passes typed
       {"ab\u3000c", {4, 4, 4, 4}},
   };
   for (const Case& c : cases) {
@@ -136,8 +137,9 @@ TEST(UnidicSegmentation, MatchesPlainSearchOnRandomDictionaries) {
     const RandomSearchCase c = random_search_case(rng, chars, syllables);
     const UnidicReadingIndex index = index_of(c.dict);
     const ReferenceLookup lookup = folded_lookup(c.dict);
-    const auto reference = reference_path_search(c.text, c.options, lookup, c.allow_direct ? &kLiteralDirectSpan : nullptr,
-                                                 LongestMatchRule::WithoutDirectSpans);
+    const auto reference =
+        reference_path_search(c.text, c.options, lookup, c.allow_direct ? &kLiteralDirectSpan : nullptr,
+                              LongestMatchRule::WithoutDirectSpans);
     auto paths = reading_paths_with_stats_inner(index, c.text, c.options, c.allow_direct);
     ASSERT_TRUE(paths.ok());
     ASSERT_EQ(as_reference(*paths), reference) << "round " << round << " text '" << c.text << "'";
@@ -181,16 +183,18 @@ std::string search_error(const DictionaryOptions& o, std::string_view text = "")
 TEST(UnidicSegmentation, OptionsAreCheckedFirstInOrder) {
   EXPECT_EQ(search_error({300, 1024, false, std::nullopt}),
             "UniDic artifact max_span_chars length/count 300 exceeds limit 256");
-  EXPECT_EQ(search_error({8, 20000, true, 300}, "日本"), "UniDic artifact max_paths length/count 20000 exceeds limit 16384");
-  EXPECT_EQ(search_error({256, 16384, true, 257}), "UniDic artifact max_readings_per_segment length/count 257 exceeds limit 256");
+  EXPECT_EQ(search_error({8, 20000, true, 300}, "日本"),
+            "UniDic artifact max_paths length/count 20000 exceeds limit 16384");
+  EXPECT_EQ(search_error({256, 16384, true, 257}),
+            "UniDic artifact max_readings_per_segment length/count 257 exceeds limit 256");
   EXPECT_EQ(search_error({256, 16384, true, 256}), "no error");
 }
 
 TEST(UnidicSegmentation, NothingToSearch) {
   const UnidicReadingIndex index = unidic_index({{"か", {"か"}}});
-  for (const DictionaryOptions& o : {kDefaults, DictionaryOptions{0, 1024, false, std::nullopt},
-                                     DictionaryOptions{8, 0, false, std::nullopt},
-                                     DictionaryOptions{8, 0, true, std::nullopt}}) {
+  for (const DictionaryOptions& o :
+       {kDefaults, DictionaryOptions{0, 1024, false, std::nullopt}, DictionaryOptions{8, 0, false, std::nullopt},
+        DictionaryOptions{8, 0, true, std::nullopt}}) {
     for (std::string_view text : {"", "か"}) {
       if (text == "か" && o == kDefaults) continue;
       EXPECT_TRUE(reading_paths_with_stats_inner(index, text, o, true)->empty()) << text;
@@ -221,8 +225,7 @@ TEST(UnidicSegmentation, FirstGeneratedPathOfAKeyWins) {
 // 3 readings over 2 paths offer 6 keys; a cap of 4 keeps the first two readings' and
 // considers neither the longer span nor the direct span.
 TEST(UnidicSegmentation, CapKeepsKeysInGenerationOrder) {
-  const UnidicReadingIndex index =
-      unidic_index({{"x", {"う", "い", "あ"}}, {"日", {"か", "き"}}, {"x日", {"ん"}}});
+  const UnidicReadingIndex index = unidic_index({{"x", {"う", "い", "あ"}}, {"日", {"か", "き"}}, {"x日", {"ん"}}});
   const auto keys = [&](std::uint64_t max_paths) {
     return *reading_sequences_with_stats_inner(index, "x日", {8, max_paths, false, std::nullopt}, true);
   };
@@ -235,7 +238,8 @@ TEST(UnidicSegmentation, CapKeepsKeysInGenerationOrder) {
 }
 
 TEST(UnidicSegmentation, DirectSpans) {
-  const UnidicReadingIndex index = unidic_index({{"日", {"に"}}, {"な本", {"なほ"}}, {"ＯＫ", {"おけ"}}});
+  const UnidicReadingIndex index =
+      unidic_index({{"日", {"に"}}, {"な本", {"なほ"}}, {"ＯＫ", {"おけ"}}, {"ね", {"ね"}}});
   struct Case {
     std::string text;
     DictionaryOptions options;
@@ -259,6 +263,9 @@ TEST(UnidicSegmentation, DirectSpans) {
       // The run from 'か' ends at '本', which starts nothing: shorter runs are not tried.
       {"かな本", kDefaults, true, {}},
       {"な本", kDefaults, true, {{{dict("な本", "なほ")}, "なほ"}}},
+      // A direct span loses to a dictionary path of the same key.
+      {"ね", kDefaults, true, {{{dict("ね", "ね")}, "ね"}}},
+      {"ねね", kDefaults, true, {{{dict("ね", "ね"), dict("ね", "ね")}, "ねね"}}},
       // Full-width letters are no typed romaji.
       {"ＯＫ", kDefaults, true, {{{dict("ＯＫ", "おけ")}, "おけ"}}},
   };
