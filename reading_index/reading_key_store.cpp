@@ -139,6 +139,15 @@ ReadingKeyStore::ReadingKeyStore() : slots_(16, 0) {
   entries_.push_back(Entry{});
 }
 
+void ReadingKeyStore::clear() {
+  heads_.resize(1);
+  entries_.resize(1);
+  for (std::size_t s : used_slots_) slots_[s] = 0;
+  used_slots_.clear();
+  group_begin_ = 0;
+  groups_ = 0;
+}
+
 void ReadingKeyStore::begin_group() {
   group_begin_ = entries_.size();
   ++groups_;

@@ -66,6 +66,8 @@ class ReadingKeyStore {
   // Starts with one finished group holding the one empty key.
   ReadingKeyStore();
   Range root() const { return {0, 1}; }
+  // Back to the one root group, the storage kept.
+  void clear();
 
   // Groups are built one at a time and hold distinct keys only.
   void begin_group();
