@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/reading_list.h"
+#include "core/utf8.h"
 #include "reading_index/dictionary_options.h"
 #include "reading_index/reading_key_store.h"
 
@@ -158,6 +160,28 @@ class ReadingPathSearch {
   bool measured_ = false;
   std::vector<std::uint64_t> head_lengths_;  // per head, with key_lengths
   std::vector<std::uint64_t> key_lengths_;   // per entry, with key_lengths
+};
+
+// The keys of one reached position of a search that keeps their lengths, as the reading
+// list of a span; a key is spelled only when its characters are asked for.
+class SearchKeyReadings final : public ReadingList {
+ public:
+  void assign(const ReadingPathSearch& search, std::size_t position) {
+    search_ = &search;
+    position_ = position;
+  }
+  std::size_t size() const override { return search_->key_count(position_); }
+  std::uint64_t length(std::size_t k) const override { return search_->key_length(position_, k); }
+  void append_symbols(std::size_t k, std::vector<Symbol>& out) const override {
+    spelled_.clear();
+    search_->append_key(position_, k, spelled_);
+    vokta::append_symbols(spelled_, out);
+  }
+
+ private:
+  const ReadingPathSearch* search_ = nullptr;
+  std::size_t position_ = 0;
+  mutable std::string spelled_;
 };
 
 // The readings of the whole text in ascending byte order, without repeats; nothing when a

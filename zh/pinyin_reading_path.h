@@ -29,6 +29,13 @@ struct PinyinReadingPath {
 // error.
 Result<std::vector<PinyinReadingPath>, ZhArtifactPayloadError> reading_paths_with_stats_inner(
     const CedictReadingIndex& index, std::string_view text, const DictionaryOptions& options, bool allow_direct);
+// The dictionary lookup of the search: the readings of a surface, or the index's error.
+inline auto pinyin_lookup(const CedictReadingIndex& index) {
+  return [&index](std::string_view surface, std::vector<std::string_view>& found) {
+    return index.try_readings_into(surface, found);
+  };
+}
+
 // The same readings in one buffer.
 Result<SpelledKeys, ZhArtifactPayloadError> spelled_reading_paths_inner(const CedictReadingIndex& index,
                                                                         std::string_view text,
