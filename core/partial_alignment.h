@@ -44,8 +44,6 @@ class TextSpanIter {
 
   bool single_empty() const { return single_empty_; }
   std::uint64_t char_count() const { return char_count_; }
-  // The widest span: the limit, or the whole text when it is shorter.
-  std::uint64_t widest() const { return std::min(max_span_chars_, char_count_); }
   // The span of characters [start, end).
   Span span(std::uint64_t start, std::uint64_t end) const {
     const std::size_t from = boundaries_[start];
@@ -78,10 +76,9 @@ using SpanScore = Result<std::optional<Score>, Refusal>;
 
 // The order in which a search hands the spans to its scorer; the answer is the same.
 // ByStart is the order of TextSpanIter. ByEnd gives the spans that share an end one after
-// another, for scorers that serve them with shared work: by blocks of consecutive starts
-// (as many as the widest span), within a block by end from the last down, and per end
-// shortest first. A refusal is still that of the first span in TextSpanIter's order to be
-// refused, so a block is finished before its refusal is given.
+// another, for scorers that serve them with shared work: by end from the first up, and
+// per end shortest first. A refusal is still that of the first span in TextSpanIter's
+// order to be refused.
 enum class SpanOrder { ByStart, ByEnd };
 
 namespace detail {
@@ -121,45 +118,25 @@ void pass_over_longer(Scorer& score, TextSpanIter& spans, const Span& span, Bar 
   }
 }
 
-// The first refusal, in the order of TextSpanIter, among the spans met so far.
-class FirstRefusal {
- public:
-  // Whether `span` comes before the refusal noted, if any: no other span can change the answer.
-  bool precedes(const Span& span) const {
-    return !refusal_ || span.start < start_ || (span.start == start_ && span.end < end_);
-  }
-  void note(const Span& span, Refusal refusal) {
-    if (!precedes(span)) return;
-    refusal_ = std::move(refusal);
-    start_ = span.start;
-    end_ = span.end;
-  }
-  std::optional<Refusal>& refusal() { return refusal_; }
-
- private:
-  std::optional<Refusal> refusal_;
-  std::uint64_t start_ = 0, end_ = 0;
-};
-
-// The spans in SpanOrder::ByEnd; `visit(span)` gives nothing or a refusal.
+// The spans in SpanOrder::ByEnd; `visit(span)` gives nothing or a refusal. Once a span is
+// refused, only spans of earlier starts can come before it in TextSpanIter's order (the
+// shorter ones of its own start have come already), so only they are visited.
 template <class Visit>
 std::optional<Refusal> visit_spans_by_end(const TextSpanIter& spans, Visit&& visit) {
   if (spans.single_empty()) return visit(Span{});
-  const std::uint64_t n = spans.char_count(), block = spans.widest();
-  FirstRefusal first;
-  for (std::uint64_t low = 0; low < n; low += block) {
-    const std::uint64_t high = std::min(n, low + block);  // the block's starts: [low, high)
-    for (std::uint64_t end = spans.last_end(high - 1); end > low; --end) {
-      const std::uint64_t lowest = std::max(low, spans.first_start(end));
-      for (std::uint64_t start = std::min(end, high); start-- > lowest;) {
-        const Span span = spans.span(start, end);
-        if (!first.precedes(span)) continue;
-        if (std::optional<Refusal> refusal = visit(span)) first.note(span, std::move(*refusal));
+  std::optional<Refusal> first;
+  std::uint64_t below = spans.char_count();  // the starts still visited lie below
+  for (std::uint64_t end = 1; end <= spans.char_count(); ++end) {
+    const std::uint64_t lowest = spans.first_start(end);
+    if (lowest >= below) break;
+    for (std::uint64_t start = std::min(end, below); start-- > lowest;) {
+      if (std::optional<Refusal> refusal = visit(spans.span(start, end))) {
+        first = std::move(refusal);
+        below = start;
       }
     }
-    if (first.refusal()) return std::move(first.refusal());
   }
-  return std::nullopt;
+  return first;
 }
 
 // Hands each span, in `order`, to the scorer, with the search's bar or floor, and its

@@ -188,8 +188,7 @@ TEST(PartialAlignment, TheEmptySpanIsScoredOnce) {
   EXPECT_FALSE(*partial_distance_alignment("ab", "xyz", 0, 1, distance));
 }
 
-// Blocks of as many starts as the widest span; in each, ends from the last down, and
-// the spans of one end shortest first.
+// Ends from the first up, and the spans of one end shortest first.
 TEST(SpanOrder, ByEndGivesTheSpansOfAnEndTogether) {
   std::vector<Key> seen;
   const auto record = [&](const Span& span) -> SpanScore<double> {
@@ -197,7 +196,7 @@ TEST(SpanOrder, ByEndGivesTheSpansOfAnEndTogether) {
     return std::optional<double>();
   };
   (void)partial_ratio_alignment("q", "abcd", 2, std::nullopt, record, SpanOrder::ByEnd);
-  EXPECT_EQ(seen, (std::vector<Key>{{1, 3}, {1, 2}, {0, 2}, {0, 1}, {3, 4}, {2, 4}, {2, 3}}));
+  EXPECT_EQ(seen, (std::vector<Key>{{0, 1}, {1, 2}, {0, 2}, {2, 3}, {1, 3}, {3, 4}, {2, 4}}));
   std::mt19937 rng(5);
   for (int round = 0; round < 200; ++round) {
     const std::string text = text_samples::random_text(rng, 12);
@@ -211,6 +210,22 @@ TEST(SpanOrder, ByEndGivesTheSpansOfAnEndTogether) {
       ASSERT_EQ(seen[k], Key(std::get<1>(expected[k]), std::get<2>(expected[k]))) << text << " / " << limit;
     }
   }
+}
+
+// A refusal leaves only the spans of earlier starts to visit: here none, once the first
+// span of three characters is refused.
+TEST(SpanOrder, ByEndStopsOnceNoSpanLeftComesBeforeTheRefusal) {
+  int calls = 0;
+  const auto refuse_long = [&](const Span& span) -> SpanScore<double> {
+    ++calls;
+    if (span.end - span.start >= 3) return Err{Refusal{"too long"}};
+    return std::optional<double>(0.5);
+  };
+  const std::string text(1000, 'x');
+  const auto r = partial_ratio_alignment("q", text, kMax, std::nullopt, refuse_long, SpanOrder::ByEnd);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(display(r.error()), "too long");
+  EXPECT_EQ(calls, 6);  // (0,1) (1,2) (0,2) (2,3) (1,3) (0,3)
 }
 
 // Scores, skips and refusals drawn by span, under every kind of cutoff: the spans by end
