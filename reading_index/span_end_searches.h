@@ -54,6 +54,8 @@ class SpanEndSearches {
   }
   // The window position of a start of a span that ends at the present window's end.
   std::size_t position(std::size_t start) const { return start - low_; }
+  // The present window's text, which the searches' byte offsets count in.
+  std::string_view window() const { return window_; }
 
  private:
   struct Side {
