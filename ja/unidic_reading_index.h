@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,14 @@ class UnidicReadingIndex {
 
   // Validates the record whole: the index holds every entry, or there is no index.
   static Result<UnidicReadingIndex, Error> from_artifact_payload(UnidicReadingIndexPayload payload);
+  // A YAML payload file: size check, then the YAML reader, then the checks of
+  // from_artifact_payload.
+  static Result<UnidicReadingIndex, Error> from_artifact_payload_path(const std::filesystem::path& path);
+  // A binary payload file ("VOKTAU01"), read field by field, then the checks of
+  // from_artifact_payload.
+  static Result<UnidicReadingIndex, Error> from_binary_artifact_payload_path(const std::filesystem::path& path);
+  // An indexed payload's bytes ("VOKTAI01"), as read_payload_file_bounded gives them.
+  static Result<UnidicReadingIndex, Error> from_indexed_owned_bytes(std::vector<std::uint8_t> bytes);
 
   // The readings of exactly `surface` in stored order, or none. An error can only come
   // from a corrupt indexed payload, which loading refuses.
@@ -46,6 +55,12 @@ class UnidicReadingIndex {
                                         std::string& folded) const;
 
   std::uint64_t entry_count() const { return storage_.entry_count(); }
+
+  // The index as a payload record, entries in ascending byte order of their surfaces.
+  UnidicReadingIndexPayload artifact_payload() const;
+  // "sha256-canonical-v1" gives 64 lowercase hex digits, "fnv1a64-canonical-v1" 16; any
+  // other name none.
+  std::optional<std::string> artifact_payload_checksum_for_algorithm(std::string_view algorithm) const;
 
  private:
   explicit UnidicReadingIndex(ReadingIndexStorage<Error> storage) : storage_(std::move(storage)) {}

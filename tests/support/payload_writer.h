@@ -1,5 +1,5 @@
-// Test tooling: writes reading-index payloads (indexed binary and YAML) from a list of
-// entries, so tests can load real files. The module itself never writes payloads.
+// Test tooling: writes reading-index payloads (indexed, Japanese binary and YAML) from a
+// list of entries, so tests can load real files. The module itself never writes payloads.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,10 @@ struct IndexedOptions {
 // readings section. Entries may come in any order; a repeated surface throws
 // std::invalid_argument, since a transducer holds each key once.
 std::vector<std::uint8_t> write_indexed_payload(std::vector<PayloadEntry> entries, const IndexedOptions& options);
+
+// "VOKTAU01": the Japanese binary payload, entries in the given order, strings as given
+// (any bytes, any length that fits 32 bits).
+std::vector<std::uint8_t> write_binary_payload(std::span<const PayloadEntry> entries);
 
 // The YAML payload, entries in the given order. `pinyin_view` is written as given
 // (Chinese); none writes the Japanese form, which has no view. Throws

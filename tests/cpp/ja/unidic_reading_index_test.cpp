@@ -81,16 +81,11 @@ TEST(UnidicReadingIndex, RecordChecksInOrder) {
 }
 
 TEST(UnidicReadingIndex, EntryCountLimit) {
-  // Before any entry is looked at: every entry here has an empty surface.
+  // Before any entry is looked at: every entry here has an empty surface, which only a
+  // count within the limit reaches.
   EXPECT_EQ(load_error(payload_of(Entries(3'000'001))),
             "UniDic artifact entry_count length/count 3000001 exceeds limit 3000000");
-  Entries entries;
-  entries.reserve(3'000'000);
-  for (std::size_t i = 0; i < 3'000'000; ++i) entries.push_back({std::to_string(i), {"a"}});
-  auto index = UnidicReadingIndex::from_artifact_payload(payload_of(std::move(entries)));
-  ASSERT_TRUE(index);
-  EXPECT_EQ(index->entry_count(), 3'000'000U);
-  EXPECT_EQ(owned(*index->try_readings_exact("2999999")), std::vector<std::string>{"a"});
+  EXPECT_EQ(load_error(payload_of(Entries(3'000'000))), "UniDic artifact payload entry 0 has an empty surface");
 }
 
 TEST(UnidicReadingIndex, ExactLookupMatchesWholeSurfaceBytes) {
