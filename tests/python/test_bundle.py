@@ -10,10 +10,12 @@ CD = v.ChineseDictionary
 NOT_FOUND = "No such file or directory (os error 2)"
 
 
-def bundle_error(tmp_path, edit=None, **kwargs):
-    path = zh.write_bundle(tmp_path / "b", edit=edit, **kwargs)
+def bundle_error(tmp_path, edit=None, lang=zh, **kwargs):
+    """The text of the ValueError of loading a bundle of `lang` (a module with
+    write_bundle and CLASS) written with `edit`."""
+    path = lang.write_bundle(tmp_path / "b", edit=edit, **kwargs)
     with pytest.raises(ValueError) as info:
-        CD.load_bundle(path)
+        lang.CLASS.load_bundle(path)
     return str(info.value)
 
 
