@@ -1,30 +1,30 @@
-// Japanese text to romaji readings over a UniDic-sized payload (bench/ja_paths.sh writes
-// one from UniDic's lexicon and passes it in VOKTA_JA_PAYLOAD; without it the program
-// says so and runs nothing). Texts per second of unidic_or_direct_romaji_paths and
+// Japanese text to romaji readings over a UniDic-sized index (bench/ja_index.sh writes
+// the payloads from UniDic's lexicon and passes them in VOKTA_JA_PAYLOAD, the YAML one,
+// and VOKTA_JA_INDEXED_PAYLOAD, the indexed one; without the first the program says so
+// and runs nothing). Texts per second of unidic_or_direct_romaji_paths and
 // unidic_or_direct_lattice on 10-character texts of dictionary words mixing kanji and
-// kana, with the default options (spans of 8, 1,024 paths), and of the search alone.
-// Then the direct runs of the search on long kana texts: the search of 10,000 characters
-// with direct spans, how much of it the runs take, and the runs found in one pass against
-// their literal definition (every step checks the whole span again). The ratios are
-// printed at the end.
+// kana, with the default options (spans of 8, 1,024 paths), and of the search alone, over
+// the map storage and over the indexed storage. Then the direct runs of the search on
+// long kana texts: the search of 10,000 and 40,000 characters with direct spans, how much
+// of it the runs take, and the runs found in one pass against their literal definition
+// (every step checks the whole span again). The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "core/utf8.h"
 #include "ja/direct_romaji_spans.h"
 #include "ja/romaji.h"
-#include "ja/unidic_reading_index_payload.h"
+#include "ja/unidic_reading_index.h"
+#include "reading_index/payload_file.h"
 #include "ja/unidic_romaji_readings.h"
 #include "ja/unidic_segmentation.h"
 
@@ -39,9 +39,8 @@ bool is_kanji(Symbol c) { return c >= 0x4E00 && c <= 0x9FFF; }
 bool is_kana(Symbol c) { return (c >= 0x3041 && c <= 0x3096) || (c >= 0x30A1 && c <= 0x30FC); }
 
 struct Corpus {
-  std::optional<UnidicReadingIndex> index;
-  std::vector<std::string> texts;  // 10 characters, kanji and kana
-  double load_seconds = 0;
+  std::optional<UnidicReadingIndex> map, indexed;  // the storages
+  std::vector<std::string> texts;                  // 10 characters, kanji and kana
 };
 
 // Texts joined from surfaces of kanji and kana only, so that most of them have readings;
@@ -75,28 +74,31 @@ std::vector<std::string> mixed_texts(const UnidicReadingIndexPayload& payload) {
   return texts;
 }
 
+template <class T>
+T loaded(const char* what, Result<T, UnidicArtifactPayloadError> r) {
+  if (!r) {
+    std::fprintf(stderr, "cannot load the %s payload: %s\n", what, display(r.error()).c_str());
+    std::exit(1);
+  }
+  return std::move(*r);
+}
+
 Corpus& corpus() {
   static Corpus c = [] {
     Corpus c;
-    const char* path = std::getenv("VOKTA_JA_PAYLOAD");
-    std::ifstream f(path, std::ios::binary);
-    const std::string yaml(std::istreambuf_iterator<char>(f), {});
-    const auto start = std::chrono::steady_clock::now();
-    auto payload = parse_unidic_reading_index_payload(yaml);
-    if (!payload) {
-      std::fprintf(stderr, "cannot read the payload: %s\n", display(payload.error()).c_str());
-      std::exit(1);
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    c.map.emplace(loaded("YAML", UnidicReadingIndex::from_artifact_payload_path(std::getenv("VOKTA_JA_PAYLOAD"))));
+    std::printf("YAML payload: %llu surfaces, loaded in %.2f s\n",
+                static_cast<unsigned long long>(c.map->entry_count()),
+                std::chrono::duration<double>(Clock::now() - start).count());
+    c.texts = mixed_texts(c.map->artifact_payload());
+    if (const char* path = std::getenv("VOKTA_JA_INDEXED_PAYLOAD")) {
+      start = Clock::now();
+      auto bytes = loaded("indexed", read_payload_file_bounded<UnidicArtifactPayloadError>(path));
+      c.indexed.emplace(loaded("indexed", UnidicReadingIndex::from_indexed_owned_bytes(std::move(bytes))));
+      std::printf("indexed payload: loaded in %.2f s\n", std::chrono::duration<double>(Clock::now() - start).count());
     }
-    c.texts = mixed_texts(*payload);
-    auto index = UnidicReadingIndex::from_artifact_payload(std::move(*payload));
-    if (!index) {
-      std::fprintf(stderr, "invalid payload: %s\n", display(index.error()).c_str());
-      std::exit(1);
-    }
-    c.load_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    c.index.emplace(std::move(*index));
-    std::printf("payload: %llu surfaces, loaded in %.2f s\n", static_cast<unsigned long long>(c.index->entry_count()),
-                c.load_seconds);
     return c;
   }();
   return c;
@@ -105,12 +107,12 @@ Corpus& corpus() {
 // `run` gives the size of its result, 0 for an error. An iteration reads every text, so
 // that the averages are over the same texts in every run.
 template <class Run>
-void run_texts(benchmark::State& state, const char* size_name, Run run) {
+void run_texts(benchmark::State& state, const UnidicReadingIndex& index, const char* size_name, Run run) {
   const Corpus& c = corpus();
   std::uint64_t size = 0, failed = 0;
   for (auto _ : state) {
     for (const std::string& text : c.texts) {
-      const std::uint64_t s = run(text, *c.index);
+      const std::uint64_t s = run(text, index);
       size += s;
       failed += s == 0;
     }
@@ -121,27 +123,43 @@ void run_texts(benchmark::State& state, const char* size_name, Run run) {
   state.counters["unread"] = benchmark::Counter(static_cast<double>(failed) / texts);
 }
 
-void BM_UnidicOrDirectRomajiPaths(benchmark::State& state) {
-  run_texts(state, "strings/text", [](const std::string& text, const UnidicReadingIndex& index) -> std::uint64_t {
-    const auto paths = unidic_or_direct_romaji_paths(text, index, kDefaults);
-    return paths ? paths->size() : 0;
-  });
+std::uint64_t romaji_paths(const std::string& text, const UnidicReadingIndex& index) {
+  const auto paths = unidic_or_direct_romaji_paths(text, index, kDefaults);
+  return paths ? paths->size() : 0;
 }
 
-void BM_UnidicOrDirectLattice(benchmark::State& state) {
-  run_texts(state, "nodes/text", [](const std::string& text, const UnidicReadingIndex& index) -> std::uint64_t {
-    const auto lattice = unidic_or_direct_lattice(text, index, kDefaults);
-    return lattice ? lattice->node_count() : 0;
-  });
+std::uint64_t lattice_nodes(const std::string& text, const UnidicReadingIndex& index) {
+  const auto lattice = unidic_or_direct_lattice(text, index, kDefaults);
+  return lattice ? lattice->node_count() : 0;
 }
 
 // The search alone, as the two forms ask for it when the text is not typed (no direct
 // spans), its paths kept in the search's buffers.
-void BM_DictionarySearch(benchmark::State& state) {
-  run_texts(state, "paths/text", [](const std::string& text, const UnidicReadingIndex& index) -> std::uint64_t {
-    const auto found = segmented_reading_paths_inner(index, text, kDefaults, false);
-    return found ? found->keys.size() : 0;
-  });
+std::uint64_t dictionary_search(const std::string& text, const UnidicReadingIndex& index) {
+  const auto found = segmented_reading_paths_inner(index, text, kDefaults, false);
+  return found ? found->keys.size() : 0;
+}
+
+// The three over each storage loaded, as BM_<what>/map and BM_<what>/indexed.
+void register_text_benchmarks() {
+  struct Measure {
+    const char* name;
+    const char* size_name;
+    std::uint64_t (*run)(const std::string&, const UnidicReadingIndex&);
+  };
+  const Measure measures[] = {{"BM_UnidicOrDirectRomajiPaths", "strings/text", romaji_paths},
+                              {"BM_UnidicOrDirectLattice", "nodes/text", lattice_nodes},
+                              {"BM_DictionarySearch", "paths/text", dictionary_search}};
+  Corpus& c = corpus();
+  for (const auto& [storage, index] : {std::pair{"map", &c.map}, std::pair{"indexed", &c.indexed}}) {
+    if (!index->has_value()) continue;
+    for (const Measure& m : measures) {
+      const std::string name = std::string(m.name) + "/" + storage;
+      benchmark::RegisterBenchmark(name.c_str(), [m, index = &**index](benchmark::State& state) {
+        run_texts(state, *index, m.size_name, m.run);
+      })->Unit(benchmark::kMillisecond);
+    }
+  }
 }
 
 // Hiragana of running text, with a small tsu, a small ya and the prolonged sound mark
@@ -163,7 +181,7 @@ void BM_KanaSearchWithDirectSpans(benchmark::State& state) {
   const std::string text = kana_text(static_cast<std::size_t>(state.range(0)));
   std::uint64_t keys = 0;
   for (auto _ : state) {
-    const auto found = segmented_reading_paths_inner(*c.index, text, kDefaults, true);
+    const auto found = segmented_reading_paths_inner(*c.map, text, kDefaults, true);
     keys += found ? found->keys.size() : 0;
     benchmark::DoNotOptimize(found);
   }
@@ -210,72 +228,37 @@ void BM_DirectFallbackEnds(benchmark::State& state) {
       static_cast<double>(chars.size()) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_UnidicOrDirectRomajiPaths)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnidicOrDirectLattice)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DictionarySearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KanaSearchWithDirectSpans)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KanaSearchWithDirectSpans)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectRomajiSpans)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectFallbackEndLiteral)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectFallbackEnds)->Arg(100)->Arg(200)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-// Prints the usual table, then how the runs compare.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / unit_per_second(run.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto ratio = [&](const char* name, const char* a, const char* b) {
-      const auto x = seconds_.find(a);
-      const auto y = seconds_.find(b);
-      if (x == seconds_.end() || y == seconds_.end() || y->second == 0) return;
-      std::printf("%-64s %10.4f\n", name, x->second / y->second);
-    };
-    ratio("time: romaji strings / lattice, 10-character texts", "BM_UnidicOrDirectRomajiPaths",
-          "BM_UnidicOrDirectLattice");
-    ratio("time share of the search in the lattice, 10-character texts", "BM_DictionarySearch",
-          "BM_UnidicOrDirectLattice");
-    ratio("time share of the direct runs in the 10,000-character search", "BM_DirectRomajiSpans/10000",
-          "BM_KanaSearchWithDirectSpans/10000");
-    ratio("speed-up of one pass over the literal form, 100 characters", "BM_DirectFallbackEndLiteral/100",
-          "BM_DirectFallbackEnds/100");
-    ratio("speed-up of one pass over the literal form, 200 characters", "BM_DirectFallbackEndLiteral/200",
-          "BM_DirectFallbackEnds/200");
-    ratio("literal form, time 200 / 100 characters (8 = cubic)", "BM_DirectFallbackEndLiteral/200",
-          "BM_DirectFallbackEndLiteral/100");
-  }
-
- private:
-  static double unit_per_second(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kNanosecond:
-        return 1e9;
-      case benchmark::kMicrosecond:
-        return 1e6;
-      case benchmark::kMillisecond:
-        return 1e3;
-      default:
-        return 1;
-    }
-  }
-  std::map<std::string, double> seconds_;
-};
 
 }  // namespace
 }  // namespace vokta
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (std::getenv("VOKTA_JA_PAYLOAD") == nullptr) {
-    std::printf("VOKTA_JA_PAYLOAD is not set: nothing to run (bench/ja_paths.sh writes a payload and sets it)\n");
+    std::printf("VOKTA_JA_PAYLOAD is not set: nothing to run (bench/ja_index.sh writes the payloads and sets it)\n");
     return 0;
   }
-  vokta::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  vokta::register_text_benchmarks();
+  return vokta::bench::run_benchmarks_with_ratios(
+      argc, argv,
+      {{"time: romaji strings / lattice, 10-character texts", "BM_UnidicOrDirectRomajiPaths/map",
+        "BM_UnidicOrDirectLattice/map"},
+       {"time share of the search in the lattice, 10-character texts", "BM_DictionarySearch/map",
+        "BM_UnidicOrDirectLattice/map"},
+       {"time: indexed / map storage, romaji strings", "BM_UnidicOrDirectRomajiPaths/indexed",
+        "BM_UnidicOrDirectRomajiPaths/map"},
+       {"time: indexed / map storage, lattice", "BM_UnidicOrDirectLattice/indexed", "BM_UnidicOrDirectLattice/map"},
+       {"time share of the direct runs in the 10,000-character search", "BM_DirectRomajiSpans/10000",
+        "BM_KanaSearchWithDirectSpans/10000"},
+       {"kana search with direct spans, chars/s 40,000 vs 10,000 (1.0 = linear)", "BM_KanaSearchWithDirectSpans/40000",
+        "BM_KanaSearchWithDirectSpans/10000", "chars/s"},
+       {"speed-up of one pass over the literal form, 100 characters", "BM_DirectFallbackEndLiteral/100",
+        "BM_DirectFallbackEnds/100"},
+       {"speed-up of one pass over the literal form, 200 characters", "BM_DirectFallbackEndLiteral/200",
+        "BM_DirectFallbackEnds/200"},
+       {"literal form, time 200 / 100 characters (8 = cubic)", "BM_DirectFallbackEndLiteral/200",
+        "BM_DirectFallbackEndLiteral/100"}});
 }

@@ -26,16 +26,20 @@ std::vector<std::size_t> direct_fallback_ends(std::span<const Symbol> chars) {
 }
 
 DirectRomajiSpans::DirectRomajiSpans(std::string_view text) {
-  const std::vector<Symbol> chars = to_symbols(text);
-  const std::size_t n = chars.size();
   std::vector<std::size_t> boundaries;
-  boundaries.reserve(n + 1);
   for (std::size_t b = 0; b < text.size(); ++b) {
     if ((static_cast<unsigned char>(text[b]) & 0xC0) != 0x80) boundaries.push_back(b);
   }
   boundaries.push_back(text.size());
-  run_end_ = direct_fallback_ends(chars);
+  const std::size_t n = boundaries.size() - 1;
   heads_.resize(n);
+  // Texts are valid UTF-8. Should one not be, it is not decoded (its characters need not
+  // be its positions) and gets no direct runs.
+  if (validate_utf8(text)) {
+    run_end_.assign(n + 1, kNoRun);
+    return;
+  }
+  run_end_ = direct_fallback_ends(to_symbols(text));
   const SubstringHeadHasher hasher(text, boundaries);
   for (std::size_t i = 0; i < n; ++i) {
     if (run_end_[i] == i) {

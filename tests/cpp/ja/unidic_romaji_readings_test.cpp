@@ -29,6 +29,7 @@ UnidicReadingIndex sample_index() {
       {"かな", {"がな"}},
       {"ab", {"あぶ"}},
       {"ゐ", {"い"}},
+      {"Z1", {"ゑ", "・", "か"}},
   });
 }
 
@@ -82,6 +83,8 @@ TEST(UnidicRomajiReadings, ByKindOfText) {
       {"ASCII", "OK", {"OK", "oke", "okke", "oltuke", "ottuke", "oxtuke"},
        {"OK", "oke", "okke", "oltuke", "ottuke", "oxtuke"}},
       {"ASCII with a surface run", "ab cd", {"ab cd"}, {"ab cd"}},
+      // Readings without spellings or with punctuation, cut strictly, are passed over.
+      {"ASCII whose readings partly read", "Z1", {"Z1", "ka"}, {"Z1", "ka"}},
       // Typed, and the hybrid segmentations when an ASCII run is a surface.
       {"ASCII and kana", "かOK", {"kaOK", "kaoke", "kaokke", "kaoltuke", "kaottuke", "kaoxtuke"},
        {"kaOK", "kaoke", "kaokke", "kaoltuke", "kaottuke", "kaoxtuke"}},

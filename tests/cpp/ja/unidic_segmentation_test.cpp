@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -273,6 +274,21 @@ TEST(UnidicSegmentation, DirectSpans) {
     auto paths = reading_paths_with_stats_inner(index, c.text, c.options, c.allow_direct);
     ASSERT_TRUE(paths.ok());
     EXPECT_EQ(*paths, c.paths) << c.text << " allow_direct " << c.allow_direct;
+  }
+}
+
+// A text that is not UTF-8 is not decoded and gets no direct runs: with them allowed it
+// reads as without. Each text sits in a buffer of its own size, so that a read past its
+// end is seen by the sanitizers.
+TEST(UnidicSegmentation, TextsNotUtf8GetNoDirectRuns) {
+  const UnidicReadingIndex index = unidic_index({{"か", {"か"}}, {"\x80か", {"く"}}});
+  for (const char* bytes : {"か\xE3\x81", "\x80か", "かか\xFF", "\xE3"}) {
+    const std::vector<char> buffer(bytes, bytes + std::strlen(bytes));
+    const std::string_view text(buffer.data(), buffer.size());
+    auto with = reading_paths_with_stats_inner(index, text, kDefaults, true);
+    auto without = reading_paths_with_stats_inner(index, text, kDefaults, false);
+    ASSERT_TRUE(with.ok() && without.ok());
+    EXPECT_EQ(*with, *without) << bytes;
   }
 }
 
