@@ -27,6 +27,7 @@ sys.path.insert(0, os.path.join(here, "..", "tools"))
 
 import make_sample_bundle as sample  # noqa: E402
 import vokta._vokta as v  # noqa: E402
+from python_zh_dictionary import best_of  # noqa: E402
 from vokta._vokta import JapaneseDictionary  # noqa: E402
 
 try:
@@ -80,15 +81,6 @@ def read_lexicon(path):
             if row[6] == "人名" and len(row[0]) == 2 and all("\u4e00" <= c <= "\u9fff" for c in row[0]):
                 (surnames if row[7] == "姓" else given if row[7] == "名" else set()).add(row[0])
     return readings, sorted(surnames), sorted(given)
-
-
-def best_of(fn, repeat=5):
-    times = []
-    for _ in range(repeat):
-        start = time.perf_counter()
-        fn()
-        times.append(time.perf_counter() - start)
-    return min(times)
 
 
 def per_call(fn, budget=0.2):

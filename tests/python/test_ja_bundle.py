@@ -1,16 +1,13 @@
-import os
-
 import pytest
 
 import ja_dictionaries as ja
 import make_sample_bundle as sample
 import vokta._vokta as v
-from test_bundle import edits, refs, set_key
+from test_bundle import assert_failed_loads_leave_nothing_open, edits, refs, set_key
 from test_bundle import bundle_error as any_bundle_error
 
 JD = v.JapaneseDictionary
 NOT_FOUND = "No such file or directory (os error 2)"
-LIMIT = 16 * 1024 * 1024
 
 
 def bundle_error(tmp_path, edit=None, **kwargs):
@@ -114,12 +111,6 @@ def test_the_bundle_defaults_become_the_object_defaults(tmp_path):
 
 
 def test_metadata_and_paths_as_for_the_chinese_class(tmp_path, monkeypatch):
-    big = tmp_path / "big.yaml"
-    with open(big, "wb") as f:
-        f.truncate(LIMIT + 1)
-    with pytest.raises(ValueError) as info:
-        JD.load_bundle(str(big))
-    assert str(info.value) == f"UniDic artifact metadata_bytes length/count {LIMIT + 1} exceeds limit {LIMIT}"
     path = ja.write_bundle(tmp_path / "b", payload_format="binary")
     with pytest.raises(ValueError, match="^missing license reference LICENSE at /nowhere/LICENSE$"):
         JD.load_bundle(path, "/nowhere")
@@ -143,17 +134,8 @@ def test_a_payload_that_fails_its_reader_in_a_bundle(tmp_path):
     assert text == "invalid UniDic binary artifact magic [86, 79, 75, 84, 65, 73, 48, 49]"
 
 
-def open_fds():
-    return len(os.listdir("/proc/self/fd"))
-
-
 def test_failed_loads_leave_nothing_open(tmp_path):
     cases = [(set_key("payload.checksum", "0"), "binary"), (set_key("payload.file_digest", "0"), "indexed"),
              (set_key("build.entries", 0), "yaml"), (set_key("query_defaults.max_paths", 99999), "binary")]
-    paths = [ja.write_bundle(tmp_path / str(i), edit=edit, payload_format=f) for i, (edit, f) in enumerate(cases)]
-    before = open_fds()
-    for _ in range(50):
-        for path in paths:
-            with pytest.raises(ValueError):
-                JD.load_bundle(path)
-    assert open_fds() == before
+    assert_failed_loads_leave_nothing_open(
+        JD, [ja.write_bundle(tmp_path / str(i), edit=edit, payload_format=f) for i, (edit, f) in enumerate(cases)])

@@ -3,11 +3,11 @@ import random
 import shutil
 import subprocess
 import sys
-import threading
 import time
 
 import pytest
 
+import dictionary_checks as checks
 import ja_dictionaries as ja
 import vokta._vokta as v
 import zh_dictionaries as zh
@@ -212,16 +212,7 @@ def test_the_metrics_agree_with_each_other(d):
 
 
 def test_matrices_equal_their_cells(d):
-    queries, choices = random_texts(3, 12), random_texts(4, 9)
-    for matrix, cell, kwargs in [
-        ("_cdist_distance", "distance", {"score_cutoff": 2}),
-        ("_cdist_damerau_distance", "damerau_distance", {}),
-        ("_cdist_combined_distance", "combined_distance", {"score_cutoff": 1}),
-        ("_cdist_normalized_similarity", "normalized_similarity", {"score_cutoff": 0.5}),
-        ("_cdist_normalized_distance", "normalized_distance", {"score_cutoff": 0.5}),
-    ]:
-        expected = [[getattr(d, cell)(q, c, **kwargs) for c in choices] for q in queries]
-        assert getattr(d, matrix)(queries, tuple(choices), **kwargs) == expected
+    checks.assert_matrices_equal_their_cells(d, random_texts(3, 12), random_texts(4, 9))
 
 
 def test_options_reach_the_readings(d):
@@ -330,52 +321,24 @@ def test_an_expansion_over_its_bounds_ends_the_alignment_at_once(tmp_path):
 
 # ---- threads ---------------------------------------------------------------------------------------
 
-def workload(d, texts):
-    return [d._cdist_distance(texts, texts, score_cutoff=3), d._cdist_normalized_similarity(texts, texts),
-            [d._partial_ratio_alignment(t, "".join(texts), 0) for t in texts[:5]],
-            [d._partial_distance_alignment(t, "".join(texts), 0) for t in texts[5:8]],
-            [d.combined_distance(a, b) for a, b in zip(texts, texts[1:])]]
-
-
 def test_threads_share_one_object(d):
-    texts = random_texts(5, 25)
-    expected = workload(d, texts)
-    results = [None] * 8
-
-    def run(i):
-        results[i] = workload(d, texts)
-
-    threads = [threading.Thread(target=run, args=(i,)) for i in range(8)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-    assert results == [expected] * 8
+    checks.assert_threads_share_one_object(d, random_texts(5, 25))
 
 
 @pytest.mark.parametrize("matrix", ["_cdist_distance", "_cdist_normalized_similarity"])
 def test_python_keeps_running_during_a_long_matrix(d, matrix):
     rng = random.Random(9)
     texts = ["".join(rng.choice(KANA) for _ in range(rng.randint(6, 10))) for _ in range(200)]
-    while True:
-        started = time.perf_counter()
-        getattr(d, matrix)(texts, texts)
-        if time.perf_counter() - started > 0.4:
-            break
+    # Long enough to see, on a fast machine too.
+    while timed(lambda: getattr(d, matrix)(texts, texts)) < 0.4:
         texts = texts + [t[::-1] for t in texts]
-    worker = threading.Thread(target=lambda: getattr(d, matrix)(texts, texts))
-    start = last = time.perf_counter()
-    worker.start()
-    gaps = []
-    while worker.is_alive():
-        sum(range(200))
-        now = time.perf_counter()
-        gaps.append(now - last)
-        last = now
-    worker.join()
-    # Holding the lock would stall this loop for the whole matrix.
-    assert last - start > 0.3, "the matrix should take a while"
-    assert max(gaps) < (last - start) / 3
+    checks.assert_python_keeps_running(lambda: getattr(d, matrix)(texts, texts))
+
+
+def timed(call):
+    started = time.perf_counter()
+    call()
+    return time.perf_counter() - started
 
 
 # ---- the sample bundle -----------------------------------------------------------------------------
