@@ -193,6 +193,40 @@ bool FstMap::decode(std::uint64_t address, Node& n) const {
   return true;
 }
 
+// Inlined into the stream's walk down a chain, where it is most of the work per byte.
+[[gnu::always_inline]] inline bool FstMap::one_transition(const std::uint8_t* b, std::uint64_t address,
+                                                          OneTransition& t) {
+  if (address == 0) return false;
+  const std::uint8_t state = b[address];
+  const unsigned low = state & 0x3F;
+  std::uint64_t top = address;  // the lowest byte read so far
+  unsigned t_size = 0, o_size = 0;
+  if (state & 0x80) {
+    t.input = low ? static_cast<std::uint8_t>(kCommonInputs[low - 1]) : b[--top];
+    if (state & 0x40) {
+      t.output = 0;
+      t.target = top - 1;
+      return true;
+    }
+    --top;
+    t_size = b[top] >> 4;
+    o_size = b[top] & 0x0F;
+  } else {
+    // Final, or not one transition: a count byte (low 0) gives 0, 256 or at least 2.
+    if ((state & 0x40) || low != 1) return false;
+    --top;
+    t_size = b[top] >> 4;
+    o_size = b[top] & 0x0F;
+    t.input = b[--top];  // one transition: no index table
+  }
+  top -= t_size;
+  const std::uint64_t delta = read_field(b + top, t_size);
+  top -= o_size;
+  t.output = read_field(b + top, o_size);
+  t.target = delta == 0 ? 0 : top - delta;
+  return true;
+}
+
 // What lookups and the stream rely on beyond the bounds: strictly ascending inputs (so
 // keys are unique and come sorted) and an index table that agrees with them (so a lookup
 // and the stream see the same map).
@@ -269,11 +303,52 @@ std::optional<std::uint64_t> FstMap::get(std::string_view key) const {
   return get(std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size()));
 }
 
-FstStream FstMap::stream() const { return FstStream(*this); }
+FstStream FstMap::stream(std::uint64_t max_key_bytes) const { return FstStream(*this, max_key_bytes); }
 
 Result<std::optional<FstEntry>, FstError> FstStream::found(std::uint64_t value) {
   ++yielded_;
-  return std::optional(FstEntry{key_, value});
+  return std::optional(FstEntry{std::string_view(key_.data(), key_bytes_), value});
+}
+
+// Frames are kept only where transitions are left, so a chain of one-transition nodes
+// (a long key, or a long tail that many keys share) costs a short read per byte and
+// nothing to come back up. Open has refused every reachable node that leads to no key, so
+// a node that is not final has a transition and the walk down never turns back: past the
+// key bound it goes on without frames to the key's end, and the stream stops after it.
+Result<std::optional<FstEntry>, FstError> FstStream::descend(std::uint64_t address, std::uint64_t output) {
+  const std::uint8_t* bytes = map_->bytes_.data();
+  FstMap::Node n;
+  for (;;) {
+    // The chain below, in locals only: a store through a char pointer may alias anything,
+    // so members would be read again at every byte.
+    FstMap::OneTransition one;
+    char* out = key_.data() + key_bytes_;
+    char* end = key_.data() + key_.size();
+    while (FstMap::one_transition(bytes, address, one)) {
+      if (out == end) {
+        key_bytes_ = static_cast<std::size_t>(out - key_.data());
+        grow_key();
+        out = key_.data() + key_bytes_;
+        end = key_.data() + key_.size();
+      }
+      *out++ = static_cast<char>(one.input);
+      output += one.output;
+      address = one.target;
+    }
+    key_bytes_ = static_cast<std::size_t>(out - key_.data());
+    // Decoded in place; the map was checked at open, so every reachable node decodes.
+    map_->decode(address, n);
+    if (key_bytes_ <= max_key_bytes_ && n.count > (n.final ? 0u : 1u)) {
+      stack_.push_back(Frame{n, output, key_bytes_, n.final ? 0u : 1u});
+    }
+    if (n.final) {
+      overlong_ = key_bytes_ > max_key_bytes_;
+      return found(output + n.final_output);
+    }
+    push_key(static_cast<char>(n.input(0)));
+    output += n.output(0);
+    address = n.target(0);
+  }
 }
 
 // A crafted section can share nodes so that its paths grow exponentially with its size;
@@ -281,31 +356,24 @@ Result<std::optional<FstEntry>, FstError> FstStream::found(std::uint64_t value) 
 // over it from running (practically) forever. The one extra key is still given, so that a
 // caller's own checks of it come first.
 Result<std::optional<FstEntry>, FstError> FstStream::next() {
-  if (yielded_ > map_->key_count_) return Err{FstError{}};
+  if (yielded_ > map_->key_count_ || overlong_) return Err{FstError{}};
   if (!started_) {
     started_ = true;
-    Frame& root = stack_.emplace_back();
-    map_->decode(map_->root_, root.node);
-    if (root.node.final) return found(root.node.final_output);
+    FstMap::Node root;
+    map_->decode(map_->root_, root);
+    // Only a root may lead to no key: the map without keys.
+    if (root.final || root.count > 0) return descend(map_->root_, 0);
+  } else if (!stack_.empty()) {
+    Frame& f = stack_.back();
+    const std::uint32_t i = f.next_transition++;
+    key_bytes_ = f.key_bytes;
+    push_key(static_cast<char>(f.node.input(i)));
+    const std::uint64_t output = f.output + f.node.output(i);
+    const std::uint64_t target = f.node.target(i);
+    if (f.next_transition == f.node.count) stack_.pop_back();
+    return descend(target, output);
   }
-  while (!stack_.empty()) {
-    Frame& top = stack_.back();
-    if (top.next_transition == top.node.count) {
-      stack_.pop_back();
-      if (!stack_.empty()) key_.pop_back();
-      continue;
-    }
-    const std::uint32_t i = top.next_transition++;
-    const std::uint64_t output = top.output + top.node.output(i);
-    key_.push_back(static_cast<char>(top.node.input(i)));
-    const std::uint64_t target = top.node.target(i);
-    // Decoded in place; the map was checked at open, so every reachable node decodes.
-    Frame& next = stack_.emplace_back();
-    map_->decode(target, next.node);
-    next.output = output;
-    const FstMap::Node& t = next.node;
-    if (t.final) return found(output + t.final_output);
-  }
+  if (yielded_ != map_->key_count_) return Err{FstError{}};
   return std::optional<FstEntry>();
 }
 

@@ -14,7 +14,8 @@
 
 namespace vokta {
 
-// Every refusal of a section, and a stream that meets more keys than the section declares.
+// Every refusal of a section, and a stream that finds more or fewer keys than the section
+// declares, or a key longer than its caller bounds them.
 struct FstError {};
 std::string display(const FstError&);  // "FST error"
 
@@ -28,7 +29,9 @@ class FstMap {
   // leads to no key (details in fst_map.cpp).
   static Result<FstMap, FstError> open(std::vector<std::uint8_t> section);
 
-  // The footer's key count.
+  // The footer's key count. Open does not count the keys (that would take memory per
+  // node); a stream that finds more or fewer fails, so a map whose stream has been read to
+  // its end without error holds exactly len() keys.
   std::uint64_t len() const { return key_count_; }
   std::uint64_t version() const { return version_; }
   std::uint64_t type_word() const { return type_word_; }
@@ -40,7 +43,11 @@ class FstMap {
   std::optional<std::uint64_t> get(std::string_view key) const;
 
   // Every key with its value in ascending byte order, each key before its extensions.
-  FstStream stream() const;
+  // The walk keeps a frame for each node of the current path with transitions left, as
+  // long as the key is within `max_key_bytes`; a longer key is followed to its end
+  // without frames and ends the stream (see FstStream::next), so a caller that bounds its
+  // keys holds no more frames than that bound for a hostile deep section.
+  FstStream stream(std::uint64_t max_key_bytes = UINT64_MAX) const;
 
  private:
   friend class FstStream;
@@ -70,8 +77,18 @@ class FstMap {
     std::uint32_t find(std::uint8_t b) const;
   };
 
+  // The transition of a node that is not final and has exactly one.
+  struct OneTransition {
+    std::uint8_t input;
+    std::uint64_t output;
+    std::uint64_t target;
+  };
+
   FstMap() = default;
   bool decode(std::uint64_t address, Node& n) const;
+  // For a node of `bytes` that open has checked: its transition when it has exactly one
+  // and is not final (false otherwise), read straight from the bytes.
+  static bool one_transition(const std::uint8_t* bytes, std::uint64_t address, OneTransition& t);
   bool check_node(const Node& n) const;
   bool check_reachable() const;
 
@@ -99,29 +116,42 @@ struct FstEntry {
 //   }
 class FstStream {
  public:
-  explicit FstStream(const FstMap& map) : map_(&map) {}
+  explicit FstStream(const FstMap& map, std::uint64_t max_key_bytes = UINT64_MAX)
+      : map_(&map), max_key_bytes_(max_key_bytes), key_(64) {}
 
-  // The next entry, none after the last one, or FstError once the walk has yielded more
-  // keys than the map's `len` (then every later call gives the error too).
+  // The next entry; none after the last one; FstError in place of that none when the
+  // walk has found fewer keys than the map's `len`, and FstError after a key beyond
+  // `len` or after one longer than `max_key_bytes` (the key itself is still given, so
+  // that a caller's own checks of it come first; every later call gives the error too).
   Result<std::optional<FstEntry>, FstError> next();
 
  private:
-  // A node on the current path, decoded once when the walk enters it.
+  // A node of the current path with transitions still to take, decoded once.
   struct Frame {
-    // Only the member initializers: value-initialization would zero the whole frame first.
-    Frame() {}
     FstMap::Node node;
-    std::uint64_t output = 0;  // sum of the outputs on the way here
-    std::uint32_t next_transition = 0;
+    std::uint64_t output;     // sum of the outputs on the way here
+    std::uint64_t key_bytes;  // length of the key here
+    std::uint32_t next_transition;
   };
 
+  Result<std::optional<FstEntry>, FstError> descend(std::uint64_t address, std::uint64_t output);
   Result<std::optional<FstEntry>, FstError> found(std::uint64_t value);
+  void push_key(char c) {
+    if (key_bytes_ == key_.size()) grow_key();
+    key_[key_bytes_++] = c;
+  }
+  void grow_key() { key_.resize(2 * key_.size()); }
 
   const FstMap* map_;
+  std::uint64_t max_key_bytes_;
   std::vector<Frame> stack_;
-  std::string key_;
+  // The current key is the first key_bytes_ bytes. A plain buffer rather than a string,
+  // so that the walk down a chain writes its bytes through a local pointer.
+  std::vector<char> key_;
+  std::size_t key_bytes_ = 0;
   std::uint64_t yielded_ = 0;
   bool started_ = false;
+  bool overlong_ = false;
 };
 
 }  // namespace vokta

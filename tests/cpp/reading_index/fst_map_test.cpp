@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -229,6 +230,10 @@ void expect_consistent(const Bytes& section) {
   if (!m.ok()) return;
   const auto entries = stream_all(*m, 100000);
   if (!entries) return;
+  // A stream that ends without error has found the footer's count.
+  if (entries->size() < 100000) {
+    ASSERT_EQ(entries->size(), m->len());
+  }
   for (std::size_t i = 0; i < entries->size(); ++i) {
     const auto& [key, value] = (*entries)[i];
     if (i > 0) {
@@ -296,6 +301,77 @@ TEST(FstMap, StreamStopsAfterTheDeclaredKeys) {
   EXPECT_FALSE(s.next().ok());
   EXPECT_FALSE(s.next().ok());
   EXPECT_EQ(m->get(std::string(12, 'b')), 0u);
+}
+
+// The footer's count must be the number of keys: a stream over a section that claims
+// more ends with an error where it would end, one that claims fewer fails one key past.
+TEST(FstMap, StreamCountsTheKeysAgainstTheFooter) {
+  std::mt19937_64 rng(14);
+  for (int round = 0; round < 24; ++round) {
+    const Entries entries = random_entries(rng, round % 4);
+    for (std::uint64_t version : {1, 2, 3}) {
+      const Bytes section = build_fst(entries, version);
+      const std::size_t footer = section.size() - (version == 3 ? 20 : 16);
+      for (const std::uint64_t claimed : {entries.size() - 1, entries.size(), entries.size() + 1, std::size_t{1} << 40}) {
+        auto m = FstMap::open(with_le(section, footer, claimed, 8));
+        ASSERT_TRUE(m.ok());
+        EXPECT_EQ(m->len(), claimed);
+        FstStream s = m->stream();
+        Entries got;
+        bool failed = false;
+        for (;;) {
+          auto e = s.next();
+          if (!e.ok()) {
+            failed = true;
+            EXPECT_FALSE(s.next().ok());
+            break;
+          }
+          if (!*e) break;
+          got.emplace_back(std::string((*e)->key), (*e)->value);
+        }
+        EXPECT_EQ(failed, claimed != entries.size()) << round << " " << claimed;
+        // Every key up to the error is given, one more than claimed at most.
+        const std::size_t given = std::min<std::size_t>(entries.size(), claimed + 1);
+        EXPECT_EQ(got, Entries(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(given)));
+      }
+    }
+  }
+}
+
+// With a bound on key length the stream gives every key up to the first longer one,
+// that one whole, and then an error; a bound nothing passes changes nothing.
+TEST(FstMap, BoundedKeyLength) {
+  std::mt19937_64 rng(1414);
+  for (int round = 0; round < 80; ++round) {
+    Entries entries = random_entries(rng, round % 4);
+    if (round % 8 == 7) {  // a key far longer than the rest, in a chain of its own
+      std::map<std::string, std::uint64_t> keys(entries.begin(), entries.end());
+      keys[std::string(1 + rng() % 3, 'a') + std::string(100000, static_cast<char>('a' + rng() % 3))] = rng();
+      entries.assign(keys.begin(), keys.end());
+    }
+    std::size_t longest = 0;
+    for (const auto& e : entries) longest = std::max(longest, e.first.size());
+    const std::uint64_t bounds[] = {0, 1, rng() % (longest + 1), longest - longest / 3, longest, UINT64_MAX};
+    auto m = FstMap::open(build_fst(entries, 1 + round % 3));
+    ASSERT_TRUE(m.ok());
+    for (std::uint64_t bound : bounds) {
+      const auto over = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first.size() > bound; });
+      Entries expected(entries.begin(), over == entries.end() ? over : over + 1);
+      FstStream s = m->stream(bound);
+      Entries got;
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        auto e = s.next();
+        ASSERT_TRUE(e.ok() && *e) << round << " bound " << bound;
+        got.emplace_back(std::string((*e)->key), (*e)->value);
+      }
+      EXPECT_EQ(got, expected) << round << " bound " << bound;
+      auto end = s.next();
+      EXPECT_EQ(end.ok(), over == entries.end()) << round << " bound " << bound;
+      if (end.ok()) {
+        EXPECT_FALSE(*end);
+      }
+    }
+  }
 }
 
 }  // namespace
