@@ -32,6 +32,10 @@ struct IndexedOptions {
 // std::invalid_argument, since a transducer holds each key once.
 std::vector<std::uint8_t> write_indexed_payload(std::vector<PayloadEntry> entries, const IndexedOptions& options);
 
+// An indexed payload claiming `count` entries in both places that hold the count, its
+// header and its transducer's footer, as a payload that lies about its size would.
+std::vector<std::uint8_t> with_indexed_entry_count(std::vector<std::uint8_t> payload, std::uint64_t count);
+
 // The YAML payload, entries in the given order. `pinyin_view` is written as given
 // (Chinese); none writes the Japanese form, which has no view. Throws
 // std::invalid_argument for text that is not UTF-8 (YAML cannot carry it).
