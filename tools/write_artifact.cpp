@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/hostile_payloads.h"
 #include "tests/support/payload_writer.h"
 
 namespace {
@@ -22,6 +23,8 @@ Modes:
   indexed-ja   Japanese indexed payload ("VOKTAI01")
   yaml         Chinese YAML payload
   yaml-ja      Japanese YAML payload
+  hostile      a crafted Chinese indexed payload named IN, for measuring what a
+               hostile file costs a reader; --list names them
 
 Options:
   --fst-version N   transducer section version 1, 2 or 3 (indexed modes; default 3)
@@ -37,6 +40,10 @@ end of the file after the last LF starts none. Bytes are taken as they are: inde
 payloads may carry any bytes, YAML payloads need UTF-8. Indexed payloads list their
 entries sorted by surface and refuse a repeated surface; YAML keeps the order of IN.
 )";
+
+void list_hostile() {
+  for (const vokta::HostilePayload& p : vokta::hostile_payloads()) std::cout << p.name << "\t" << p.what << "\n";
+}
 
 struct Args {
   std::string mode;
@@ -144,8 +151,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (argc == 2 && std::string_view(argv[1]) == "--list") {
+      list_hostile();
+      return 0;
+    }
     const Args a = parse_args(argc, argv);
-    const std::string payload = render(a, parse_entries(read_file(a.in)));
+    std::string payload;
+    if (a.mode == "hostile") {
+      const auto bytes = vokta::hostile_payload(a.in);
+      payload.assign(bytes.begin(), bytes.end());
+    } else {
+      payload = render(a, parse_entries(read_file(a.in)));
+    }
     std::ofstream f(a.out, std::ios::binary | std::ios::trunc);
     if (!(f << payload) || !f.flush()) throw std::runtime_error("cannot write " + a.out);
   } catch (const std::exception& e) {
