@@ -94,6 +94,12 @@ std::optional<Utf8Error> validate_utf8(std::string_view bytes) {
       ++i;
       continue;
     }
+    // Kana and most kanji: a lead byte whose second byte has no range of its own.
+    if (b >= 0xE1 && b != 0xED && b <= 0xEF && n - i >= 3 && is_continuation(s[i + 1]) &&
+        is_continuation(s[i + 2])) {
+      i += 3;
+      continue;
+    }
     auto invalid = [&](std::uint8_t len) { return Utf8Error{start, len}; };
     auto incomplete = [&] { return Utf8Error{start, std::nullopt}; };
     int width = (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3 : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;

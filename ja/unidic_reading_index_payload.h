@@ -23,6 +23,9 @@ struct UnidicReadingIndexPayload {
   bool operator==(const UnidicReadingIndexPayload&) const = default;
 };
 
+inline constexpr std::string_view kUnidicPayloadType = "vokta.unidic.reading-index.surface-readings";
+inline constexpr std::uint64_t kUnidicMaxEntries = 3'000'000;
+
 // The YAML payload: its keys are schema_version, payload_type, entries.
 inline constexpr YamlPayloadFormat kUnidicYamlPayloadFormat{
     "struct UnidicReadingIndexPayload", "struct UnidicReadingIndexPayloadEntry", {}};

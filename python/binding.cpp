@@ -339,6 +339,12 @@ bool parse_args(const Callee& callee, std::span<const Param> params, PyObject* c
 
   auto convert = [&](std::size_t i) {
     PyObject* obj = raw[i];
+    if (!obj && params[i].presence == Defaulted) {
+      out.slot_[i] = out.texts_used_++;
+      out.texts_[out.slot_[i]].assign(params[i].text_default);
+      out.given_ |= 1u << i;
+      return true;
+    }
     if (!obj || (obj == Py_None && params[i].presence == Optional)) return true;
     bool ok = false;
     switch (params[i].kind) {

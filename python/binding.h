@@ -8,6 +8,7 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,14 @@ class OwnedText {
     return inline_size_ <= kInline ? std::string_view(inline_.data(), inline_size_) : std::string_view(heap_);
   }
   std::string take() { return inline_size_ <= kInline ? std::string(view()) : std::move(heap_); }
+  void assign(std::string_view text) {
+    if (text.size() > kInline) {
+      heap() = text;
+      return;
+    }
+    std::copy(text.begin(), text.end(), inline_.begin());
+    inline_size_ = text.size();
+  }
   // Room for up to kInline bytes in place; set_inline_size says how many were written.
   char* inline_data() { return inline_.data(); }
   void set_inline_size(std::size_t n) { inline_size_ = n; }
@@ -65,7 +74,8 @@ class OwnedText {
 
 // The converted arguments of one call, indexed like the parameter table. A parameter
 // left out (or None for an Optional one) holds nothing; the accessors then give nullopt
-// (the take_ accessors must only be used on given values).
+// (the take_ accessors must only be used on given values). A Defaulted one left out
+// holds its default, as if given.
 class Args {
  public:
   // User-provided, so that making one does not zero the whole table first.

@@ -1,6 +1,5 @@
-// The Python class ChineseDictionary: an immutable Chinese reading index with its query
-// defaults and the names of its bundle, made only by the static methods load_payload
-// and load_bundle, and answering the metric methods by pinyin readings.
+// The Python class ChineseDictionary: Chinese texts compared by their pinyin readings, an
+// instance of the module's one dictionary class (python/dictionary_type.h).
 #pragma once
 
 #define PY_SSIZE_T_CLEAN

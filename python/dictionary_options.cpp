@@ -1,7 +1,5 @@
 #include "python/dictionary_options.h"
 
-#include "zh/zh_artifact_payload_error.h"
-
 namespace vokta::py {
 
 OptionOverrides option_overrides(const Args& args, std::size_t first) {
@@ -15,19 +13,6 @@ DictionaryOptions merge_options(const DictionaryOptions& defaults, const OptionO
   if (given.max_paths) merged.max_paths = *given.max_paths;
   if (given.longest_only) merged.longest_match_only = *given.longest_only;
   return merged;
-}
-
-Outcome<DictionaryOptions> checked_zh_options(const DictionaryOptions& options) {
-  // The reading search refuses the same options with the same text.
-  if (const auto exceeded = first_exceeded_option_limit(options)) {
-    return Err{value_error(
-        display(ZhArtifactPayloadError::limit_exceeded(exceeded->option, exceeded->value, exceeded->limit)))};
-  }
-  return options;
-}
-
-Outcome<DictionaryOptions> dictionary_options(const DictionaryOptions& defaults, const OptionOverrides& given) {
-  return checked_zh_options(merge_options(defaults, given));
 }
 
 }  // namespace vokta::py

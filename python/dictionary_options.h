@@ -31,10 +31,14 @@ OptionOverrides option_overrides(const Args& args, std::size_t first);
 
 DictionaryOptions merge_options(const DictionaryOptions& defaults, const OptionOverrides& given);
 
-// "zh artifact {} length/count {} exceeds limit {}" for the first option over its limit.
-Outcome<DictionaryOptions> checked_zh_options(const DictionaryOptions& options);
-
-// The merge followed by the check: what every Chinese metric method does first.
-Outcome<DictionaryOptions> dictionary_options(const DictionaryOptions& defaults, const OptionOverrides& given);
+// The merge followed by the check, what every metric method does first: the first option
+// over its limit is refused with the language's payload-limit text, `Error`'s
+// ("zh artifact {} length/count {} exceeds limit {}"), as the reading search refuses it.
+template <class Error>
+Outcome<DictionaryOptions> dictionary_options(const DictionaryOptions& defaults, const OptionOverrides& given) {
+  const DictionaryOptions merged = merge_options(defaults, given);
+  if (auto exceeded = option_limit_error<Error>(merged)) return Err{value_error(display(*exceeded))};
+  return merged;
+}
 
 }  // namespace vokta::py

@@ -23,8 +23,8 @@ enum class Placement { Positional, KeywordOnly };
 inline constexpr Placement Positional = Placement::Positional;
 inline constexpr Placement KeywordOnly = Placement::KeywordOnly;
 
-// Optional: may be left out, and None means left out. Defaulted: may be left out, but
-// None is refused like any other value of the wrong kind (the callee supplies the default).
+// Optional: may be left out, and None means left out. Defaulted (a text): may be left
+// out and then takes its default, but None is refused like any other value of the wrong kind.
 enum class Presence { Required, Optional, Defaulted };
 inline constexpr Presence Required = Presence::Required;
 inline constexpr Presence Optional = Presence::Optional;
@@ -35,9 +35,9 @@ struct Param {
   Kind kind;
   Placement placement = Positional;
   Presence presence = Required;
-  // A Defaulted parameter's default as the signature shows it, a Python literal
-  // ("\"yaml\""); an Optional one shows None.
-  const char* shown_default = nullptr;
+  // A Defaulted parameter's text, given to the callee when the argument is left out and
+  // shown by the signature as a str literal; an Optional one shows None.
+  const char* text_default = nullptr;
 };
 
 inline constexpr std::size_t kMaxParams = 8;

@@ -1,7 +1,7 @@
 // The text signature of a callable, rendered at compile time from its name and its
 // parameter table into the documentation string the interpreter reads it from:
 // "name($self, a, b=None, *, c=None)\n--\n\n". A keyword-only parameter follows the "*",
-// an Optional one shows "=None" and a Defaulted one its shown default.
+// an Optional one shows "=None" and a Defaulted one its default text in double quotes.
 #pragma once
 
 #include <algorithm>
@@ -61,9 +61,12 @@ constexpr std::size_t render_text_signature(std::string_view name, std::span<con
     item(p.name);
     if (p.presence == Optional) put("=None");
     if (p.presence == Defaulted) {
-      if (!p.shown_default) throw std::logic_error("a Defaulted parameter without its shown default");
-      put("=");
-      put(p.shown_default);
+      if (p.kind != Kind::Text || !p.text_default) throw std::logic_error("a Defaulted parameter without a text");
+      const std::string_view text = p.text_default;
+      if (text.find_first_of("\\\"") != std::string_view::npos) throw std::logic_error("a default to escape");
+      put("=\"");
+      put(text);
+      put("\"");
     }
   }
   put(")\n--\n\n");

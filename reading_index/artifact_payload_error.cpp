@@ -29,6 +29,9 @@ std::string render(const PayloadErrorFields& e, Slot slot, bool debug_form) {
       return debug_bytes(e.magic);
     case Slot::Utf8:
       return debug_form ? utf8_debug(e.utf8) : display(e.utf8);
+    case Slot::Utf8Bytes:
+      return debug_form ? "FromUtf8Error { bytes: " + debug_bytes(e.bytes) + ", error: " + utf8_debug(e.utf8) + " }"
+                        : display(e.utf8);
   }
   return {};
 }

@@ -9,13 +9,16 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/utf8.h"
 
 namespace vokta {
 
 // Which member a field of a variant lives in.
-enum class PayloadErrorSlot { Text, Reading, Normalized, A, B, Magic, Utf8 };
+// Utf8 is the decoding error alone; Utf8Bytes the bytes that failed with it (their debug
+// form shows both, their plain form the error alone).
+enum class PayloadErrorSlot { Text, Reading, Normalized, A, B, Magic, Utf8, Utf8Bytes };
 
 struct PayloadErrorField {
   const char* name;
@@ -43,6 +46,7 @@ struct PayloadErrorFields {
   std::uint64_t b = 0;
   std::array<std::uint8_t, 8> magic{};
   Utf8Error utf8{};
+  std::vector<std::uint8_t> bytes;  // what utf8 was found in, when the variant keeps it
 };
 
 // "<language> artifact reading_count length/count 257 exceeds limit 256"

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-#include "reading_index/read_only_file.h"
 #include "reading_index/sha256.h"
 
 namespace vokta {
@@ -50,13 +49,22 @@ Result<std::vector<std::uint8_t>, Error> read_payload_bytes_bounded(const std::f
   return bytes;
 }
 
-Result<std::string, IoError> artifact_file_digest_path(const std::filesystem::path& path) {
-  // A device, FIFO or socket may never end; a directory fails on its first read.
+Result<ReadOnlyFile, IoError> open_finite_file(const std::filesystem::path& path) {
+  // Looked at before the open too: opening a device can have effects of its own.
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     return Err{IoError{0, kNotRegularFile}};
   }
   auto file = ReadOnlyFile::open(path);
+  if (!file) return Err{std::move(file).error()};
+  auto status = file->status();
+  if (!status) return Err{std::move(status).error()};
+  if (status->kind == FileStatus::Kind::Other) return Err{IoError{0, kNotRegularFile}};
+  return std::move(*file);
+}
+
+Result<std::string, IoError> artifact_file_digest_path(const std::filesystem::path& path) {
+  auto file = open_finite_file(path);
   if (!file) return Err{std::move(file).error()};
   constexpr std::size_t kChunk = 64 * 1024;
   std::string buffer(kChunk, '\0');

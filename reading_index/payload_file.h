@@ -12,11 +12,12 @@
 #include "core/result.h"
 #include "reading_index/io_error.h"
 #include "reading_index/payload_limits.h"
+#include "reading_index/read_only_file.h"
 
 namespace vokta {
 
-// A payload file refused before its content was looked at: the system's error, or a
-// size (or count of bytes read) above kMaxPayloadBytes.
+// A payload (or metadata) file refused before its content was looked at: the system's
+// error, or a size (or count of bytes read) above its bound, kMaxPayloadBytes for a payload.
 struct PayloadFileError {
   IoError io;
   std::optional<std::uint64_t> too_large;
@@ -30,6 +31,11 @@ Result<std::vector<std::uint8_t>, PayloadFileError> read_payload_bytes_bounded(c
 
 // "sha256-file-v1": the SHA-256 of the file in lowercase hex, computed over 64 KiB reads.
 Result<std::string, IoError> artifact_file_digest_path(const std::filesystem::path& path);
+
+// The file at `path` opened without waiting, unless it is a device, FIFO or socket, which
+// may never end ("artifact payload path is not a regular file"). A directory opens and
+// fails on its first read.
+Result<ReadOnlyFile, IoError> open_finite_file(const std::filesystem::path& path);
 
 // The failure as `Error`: Io with the system's text, or the payload_bytes limit.
 template <class Error>

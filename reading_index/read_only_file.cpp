@@ -20,6 +20,14 @@ ReadOnlyFile::~ReadOnlyFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+Result<FileStatus, IoError> ReadOnlyFile::status() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return Err{os_error(errno)};
+  if (S_ISREG(st.st_mode)) return FileStatus{FileStatus::Kind::Regular, static_cast<std::uint64_t>(st.st_size)};
+  if (S_ISDIR(st.st_mode)) return FileStatus{FileStatus::Kind::Directory, 0};
+  return FileStatus{};
+}
+
 Result<std::size_t, IoError> ReadOnlyFile::read(void* out, std::size_t max) {
   const ssize_t n = ::read(fd_, out, max);
   if (n < 0) return Err{os_error(errno)};
@@ -30,9 +38,9 @@ template <class Bytes>
 Result<Unit, IoError> ReadOnlyFile::append_bounded(Bytes& out, std::size_t limit, std::size_t chunk) {
   // Room for the whole file up front: growing by doubling would hold up to three times
   // its size at once.
-  struct stat st {};
-  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= limit) {
-    out.reserve(out.size() + static_cast<std::size_t>(st.st_size) + chunk);
+  const auto file = status();
+  if (file && file->kind == FileStatus::Kind::Regular && file->size <= limit) {
+    out.reserve(out.size() + static_cast<std::size_t>(file->size) + chunk);
   }
   for (const std::size_t start = out.size(); out.size() - start <= limit;) {
     const std::size_t used = out.size();

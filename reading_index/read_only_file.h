@@ -14,6 +14,14 @@
 
 namespace vokta {
 
+// What an open file is: a regular file (with its size), a directory, or something else
+// (a device, FIFO or socket, which may never end).
+struct FileStatus {
+  enum class Kind { Regular, Directory, Other };
+  Kind kind = Kind::Other;
+  std::uint64_t size = 0;  // of a regular file
+};
+
 class ReadOnlyFile {
  public:
   static Result<ReadOnlyFile, IoError> open(const std::filesystem::path& path);
@@ -21,6 +29,7 @@ class ReadOnlyFile {
   ReadOnlyFile& operator=(ReadOnlyFile&&) = delete;
   ~ReadOnlyFile();
 
+  Result<FileStatus, IoError> status() const;
   // Bytes read into `out` (at most `max`); 0 at the end of the file.
   Result<std::size_t, IoError> read(void* out, std::size_t max);
   // Appends the rest of the file to `out` in reads of at most `chunk` bytes, but no more

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/result.h"
 #include "core/utf8.h"
 #include "reading_index/indexed_payload.h"
+#include "reading_index/reading_index_payload_entry.h"
 #include "reading_index/surface_readings_map.h"
 
 namespace vokta {
@@ -39,6 +41,16 @@ class ReadingIndexStorage {
   std::uint64_t entry_count() const {
     if (const auto* map = std::get_if<SurfaceReadingsMap>(&storage_)) return map->size();
     return std::get<IndexedPayload<Error>>(storage_).entry_count();
+  }
+
+  // Every entry as a record of its own, in ascending byte order of the surface.
+  std::vector<ReadingIndexPayloadEntry> sorted_entries() const {
+    std::vector<ReadingIndexPayloadEntry> entries;
+    entries.reserve(entry_count());
+    for_each_sorted([&](std::string_view surface, std::span<const std::string_view> readings) {
+      entries.push_back({std::string(surface), std::vector<std::string>(readings.begin(), readings.end())});
+    });
+    return entries;
   }
 
   // Calls fn(surface, readings) for every entry in ascending byte order of the surface.

@@ -6,13 +6,24 @@
 namespace vokta {
 
 void StagedPayloadEntries::append(std::string_view surface, const std::vector<std::string>& readings) {
+  start_entry(surface);
+  for (const std::string& r : readings) add_reading(r);
+}
+
+void StagedPayloadEntries::start_entry(std::string_view surface) {
   entry_starts_.push_back(piece_ends_.size());
-  text_ += surface;
+  add_reading(surface);
+}
+
+void StagedPayloadEntries::add_reading(std::string_view reading) {
+  text_ += reading;
   piece_ends_.push_back(text_.size());
-  for (const std::string& r : readings) {
-    text_ += r;
-    piece_ends_.push_back(text_.size());
-  }
+}
+
+void StagedPayloadEntries::reserve(std::size_t entries, std::size_t pieces, std::size_t text_bytes) {
+  entry_starts_.reserve(entries);
+  piece_ends_.reserve(pieces);
+  text_.reserve(text_bytes);
 }
 
 std::string_view StagedPayloadEntries::piece(std::size_t k) const {

@@ -21,6 +21,13 @@ namespace vokta {
 class StagedPayloadEntries {
  public:
   void append(std::string_view surface, const std::vector<std::string>& readings);
+  // The same a piece at a time, for a reader that has no entry record: an entry's surface
+  // starts it, its readings follow.
+  void start_entry(std::string_view surface);
+  void add_reading(std::string_view reading);
+  // Room for `entries` entries of `pieces` surfaces and readings and `text_bytes` bytes in
+  // all; appending beyond it still works.
+  void reserve(std::size_t entries, std::size_t pieces, std::size_t text_bytes);
   std::size_t size() const { return entry_starts_.size(); }
   // Entry i's surface; its readings, in file order, go to `readings`.
   std::string_view entry(std::size_t i, std::vector<std::string_view>& readings) const;

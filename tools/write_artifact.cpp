@@ -21,6 +21,7 @@ constexpr std::string_view kUsage = R"(usage: vokta-write-artifact MODE [OPTIONS
 Modes:
   indexed      Chinese indexed payload ("VOKTAZ01")
   indexed-ja   Japanese indexed payload ("VOKTAI01")
+  binary-ja    Japanese binary payload ("VOKTAU01")
   yaml         Chinese YAML payload
   yaml-ja      Japanese YAML payload
   hostile      a crafted Chinese indexed payload named IN, for measuring what a
@@ -37,8 +38,9 @@ Options:
 IN holds one entry per line: surface TAB reading1 TAB reading2 ... Lines end with LF.
 Every line is an entry (an empty line is an empty surface without readings); only the
 end of the file after the last LF starts none. Bytes are taken as they are: indexed
-payloads may carry any bytes, YAML payloads need UTF-8. Indexed payloads list their
-entries sorted by surface and refuse a repeated surface; YAML keeps the order of IN.
+and binary payloads may carry any bytes, YAML payloads need UTF-8. Indexed payloads
+list their entries sorted by surface and refuse a repeated surface; YAML and binary
+payloads keep the order of IN.
 )";
 
 void list_hostile() {
@@ -128,6 +130,10 @@ std::uint32_t view_word(const std::string& view) {
 std::string render(const Args& a, std::vector<vokta::PayloadEntry> entries) {
   if (a.mode == "yaml") return vokta::write_yaml_payload(entries, a.view);
   if (a.mode == "yaml-ja") return vokta::write_yaml_payload(entries, std::nullopt);
+  if (a.mode == "binary-ja") {
+    const auto bytes = vokta::write_binary_payload(entries);
+    return std::string(bytes.begin(), bytes.end());
+  }
   vokta::IndexedOptions o;
   o.fst_version = a.fst_version;
   o.share_records = a.share_records;

@@ -1,7 +1,6 @@
 #include "zh/cedict_reading_index.h"
 
 #include <memory>
-#include <span>
 
 #include "reading_index/indexed_payload_impl.h"
 #include "reading_index/payload_entries_check.h"
@@ -105,16 +104,7 @@ Result<std::optional<std::vector<std::string_view>>, Error> CedictReadingIndex::
 }
 
 ZhReadingIndexPayload CedictReadingIndex::artifact_payload() const {
-  ZhReadingIndexPayload payload;
-  payload.schema_version = 1;
-  payload.payload_type = std::string(kZhPayloadType);
-  payload.pinyin_view = std::string(view_name());
-  payload.entries.reserve(entry_count());
-  storage_.for_each_sorted([&](std::string_view surface, std::span<const std::string_view> readings) {
-    payload.entries.push_back(
-        ZhReadingIndexPayloadEntry{std::string(surface), std::vector<std::string>(readings.begin(), readings.end())});
-  });
-  return payload;
+  return ZhReadingIndexPayload{1, std::string(kZhPayloadType), std::string(view_name()), storage_.sorted_entries()};
 }
 
 std::optional<std::string> CedictReadingIndex::artifact_payload_checksum_for_algorithm(

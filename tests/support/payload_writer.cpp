@@ -83,6 +83,24 @@ std::vector<std::uint8_t> with_indexed_entry_count(std::vector<std::uint8_t> pay
   return payload;
 }
 
+std::vector<std::uint8_t> write_binary_payload(std::span<const PayloadEntry> entries) {
+  std::vector<std::uint8_t> out;
+  push_bytes(out, "VOKTAU01");
+  push_le(out, 1, 4);
+  push_le(out, 0, 4);
+  push_le(out, entries.size(), 8);
+  for (const auto& e : entries) {
+    push_le(out, e.surface.size(), 4);
+    push_bytes(out, e.surface);
+    push_le(out, e.readings.size(), 4);
+    for (const auto& r : e.readings) {
+      push_le(out, r.size(), 4);
+      push_bytes(out, r);
+    }
+  }
+  return out;
+}
+
 std::string yaml_quote(std::string_view text) {
   if (validate_utf8(text)) throw std::invalid_argument("YAML text must be UTF-8");
   static constexpr char kHex[] = "0123456789ABCDEF";

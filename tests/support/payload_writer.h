@@ -1,5 +1,5 @@
-// Test tooling: writes reading-index payloads (indexed binary and YAML) from a list of
-// entries, so tests can load real files. The module itself never writes payloads.
+// Test tooling: writes reading-index payloads (indexed, Japanese binary and YAML) from a
+// list of entries, so tests can load real files. The module itself never writes payloads.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,10 @@ std::vector<std::uint8_t> write_indexed_payload(std::vector<PayloadEntry> entrie
 // An indexed payload claiming `count` entries in both places that hold the count, its
 // header and its transducer's footer, as a payload that lies about its size would.
 std::vector<std::uint8_t> with_indexed_entry_count(std::vector<std::uint8_t> payload, std::uint64_t count);
+
+// "VOKTAU01": the Japanese binary payload, entries in the given order, strings as given
+// (any bytes, any length that fits 32 bits).
+std::vector<std::uint8_t> write_binary_payload(std::span<const PayloadEntry> entries);
 
 // The YAML payload, entries in the given order. `pinyin_view` is written as given
 // (Chinese); none writes the Japanese form, which has no view. Throws

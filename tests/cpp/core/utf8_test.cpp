@@ -31,6 +31,63 @@ TEST(Utf8, ValidationTexts) {
   }
 }
 
+// The well-formed byte sequences as a table of ranges per byte, each row the ranges of
+// one sequence.
+std::optional<Utf8Error> reference_validate(std::string_view bytes) {
+  struct Row {
+    int len;
+    unsigned char lo[4], hi[4];
+  };
+  static constexpr Row kRows[] = {
+      {1, {0x00}, {0x7F}},
+      {2, {0xC2, 0x80}, {0xDF, 0xBF}},
+      {3, {0xE0, 0xA0, 0x80}, {0xE0, 0xBF, 0xBF}},
+      {3, {0xE1, 0x80, 0x80}, {0xEC, 0xBF, 0xBF}},
+      {3, {0xED, 0x80, 0x80}, {0xED, 0x9F, 0xBF}},
+      {3, {0xEE, 0x80, 0x80}, {0xEF, 0xBF, 0xBF}},
+      {4, {0xF0, 0x90, 0x80, 0x80}, {0xF0, 0xBF, 0xBF, 0xBF}},
+      {4, {0xF1, 0x80, 0x80, 0x80}, {0xF3, 0xBF, 0xBF, 0xBF}},
+      {4, {0xF4, 0x80, 0x80, 0x80}, {0xF4, 0x8F, 0xBF, 0xBF}},
+  };
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const Row* row = nullptr;
+    for (const Row& r : kRows) {
+      if (s[i] >= r.lo[0] && s[i] <= r.hi[0]) row = &r;
+    }
+    if (!row) return Utf8Error{i, 1};
+    for (int k = 1; k < row->len; ++k) {
+      if (i + k >= bytes.size()) return Utf8Error{i, std::nullopt};
+      if (s[i + k] < row->lo[k] || s[i + k] > row->hi[k]) return Utf8Error{i, static_cast<std::uint8_t>(k)};
+    }
+    i += row->len;
+  }
+  return std::nullopt;
+}
+
+TEST(Utf8, ValidationAgainstTableOfSequences) {
+  std::mt19937 rng(9);
+  const std::string pieces[] = {"a", "\xc3\xa9", "\xe3\x81\xb2", "\xe6\x97\xa5", "\xef\xbd\x9e", "\xed\x9f\xbf",
+                                "\xe0\xa0\x80", "\xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf"};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int n = static_cast<int>(rng() % 6); n > 0; --n) {
+      if (rng() % 3 == 0) {
+        text += static_cast<char>(rng() % 3 ? 0x80 + rng() % 0x80 : rng() % 256);
+      } else {
+        text += pieces[rng() % std::size(pieces)];
+      }
+    }
+    const auto got = validate_utf8(text);
+    const auto expected = reference_validate(text);
+    ASSERT_EQ(got.has_value(), expected.has_value()) << testing::PrintToString(text);
+    if (got) {
+      EXPECT_EQ(got->valid_up_to, expected->valid_up_to) << testing::PrintToString(text);
+      EXPECT_EQ(got->error_len, expected->error_len) << testing::PrintToString(text);
+    }
+  }
+}
+
 TEST(Utf8, DecodeRoundTrip) {
   const std::string text = "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80";
   const auto symbols = to_symbols(text);

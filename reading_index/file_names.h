@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-namespace vokta::py {
+namespace vokta {
 
 inline constexpr const char* kNulInFileName = "file name contained an unexpected NUL byte";
 
 inline bool has_nul(std::string_view path) { return path.find('\0') != std::string_view::npos; }
 
-}  // namespace vokta::py
+}  // namespace vokta
