@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,18 @@ std::string display(const FstError&);  // "FST error"
 
 class FstStream;
 
+// Takes the bytes of a key longer than a stream's bound, in order, a piece at a time.
+class FstLongKeySink {
+ public:
+  virtual void bytes(std::string_view piece) = 0;
+  // `count` bytes that the walk counted rather than spelled out, every one below 0x80: a
+  // run of one-byte nodes, whose inputs are all ASCII.
+  virtual void ascii(std::uint64_t count) = 0;
+
+ protected:
+  ~FstLongKeySink() = default;
+};
+
 class FstMap {
  public:
   // Takes the section (the map keeps it). Refuses, in this order: fewer than 36 bytes;
@@ -28,6 +41,10 @@ class FstMap {
   // one; then, since the file may be hostile, any reachable node that is malformed or
   // leads to no key (details in fst_map.cpp).
   static Result<FstMap, FstError> open(std::vector<std::uint8_t> section);
+  // The section of `size` bytes at `offset`, inside a buffer that others share, read in
+  // place: the map keeps the buffer alive rather than a copy of the section.
+  static Result<FstMap, FstError> open(std::shared_ptr<const std::vector<std::uint8_t>> buffer, std::uint64_t offset,
+                                       std::uint64_t size);
 
   // The footer's key count. Open does not count the keys (that would take memory per
   // node); a stream that finds more or fewer fails, so a map whose stream has been read to
@@ -43,11 +60,12 @@ class FstMap {
   std::optional<std::uint64_t> get(std::string_view key) const;
 
   // Every key with its value in ascending byte order, each key before its extensions.
-  // The walk keeps a frame for each node of the current path with transitions left, as
-  // long as the key is within `max_key_bytes`; a longer key is followed to its end
-  // without frames and ends the stream (see FstStream::next), so a caller that bounds its
-  // keys holds no more frames than that bound for a hostile deep section.
-  FstStream stream(std::uint64_t max_key_bytes = UINT64_MAX) const;
+  FstStream stream() const;
+  // The same for a caller that bounds its keys to `max_key_bytes`: a longer key is not
+  // kept but handed to `long_key` as the walk finds its bytes, and ends the stream (see
+  // FstStream::next). The walk then holds no more than the bound, however deep a hostile
+  // section's keys go.
+  FstStream stream(std::uint64_t max_key_bytes, FstLongKeySink& long_key) const;
 
  private:
   friend class FstStream;
@@ -84,15 +102,25 @@ class FstMap {
     std::uint64_t target;
   };
 
+  // A node with exactly one transition that is not final, as decode reads it.
+  struct OneTransitionNode {
+    std::uint8_t input;
+    std::uint64_t output;
+    std::uint64_t end;
+    std::uint64_t target;
+  };
+
   FstMap() = default;
   bool decode(std::uint64_t address, Node& n) const;
+  bool decode_one_transition(std::uint64_t address, OneTransitionNode& n) const;
   // For a node of `bytes` that open has checked: its transition when it has exactly one
   // and is not final (false otherwise), read straight from the bytes.
   static bool one_transition(const std::uint8_t* bytes, std::uint64_t address, OneTransition& t);
   bool check_node(const Node& n) const;
   bool check_reachable() const;
 
-  std::vector<std::uint8_t> bytes_;
+  std::shared_ptr<const std::vector<std::uint8_t>> buffer_;  // holds the section
+  const std::uint8_t* bytes_ = nullptr;                      // the section's first byte
   std::uint64_t version_ = 0;
   std::uint64_t type_word_ = 0;
   std::uint64_t key_count_ = 0;
@@ -102,8 +130,10 @@ class FstMap {
 };
 
 struct FstEntry {
-  std::string_view key;  // valid until the next call of `next`
+  std::string_view key;  // valid until the next call of `next`; empty for a key past the bound
   std::uint64_t value = 0;
+  // key.size(), or the length of a key past the bound, whose bytes went to the sink.
+  std::uint64_t key_length = 0;
 };
 
 // A depth-first walk with an explicit stack. It borrows its map, which must outlive it
@@ -116,13 +146,13 @@ struct FstEntry {
 //   }
 class FstStream {
  public:
-  explicit FstStream(const FstMap& map, std::uint64_t max_key_bytes = UINT64_MAX)
-      : map_(&map), max_key_bytes_(max_key_bytes), key_(64) {}
+  explicit FstStream(const FstMap& map);
+  FstStream(const FstMap& map, std::uint64_t max_key_bytes, FstLongKeySink& long_key);
 
   // The next entry; none after the last one; FstError in place of that none when the
   // walk has found fewer keys than the map's `len`, and FstError after a key beyond
-  // `len` or after one longer than `max_key_bytes` (the key itself is still given, so
-  // that a caller's own checks of it come first; every later call gives the error too).
+  // `len` or after one longer than the bound (that entry itself is still given, so that a
+  // caller's own checks of it come first; every later call gives the error too).
   Result<std::optional<FstEntry>, FstError> next();
 
  private:
@@ -135,18 +165,19 @@ class FstStream {
   };
 
   Result<std::optional<FstEntry>, FstError> descend(std::uint64_t address, std::uint64_t output);
+  Result<std::optional<FstEntry>, FstError> follow_long_key(std::uint64_t address, std::uint64_t output);
   Result<std::optional<FstEntry>, FstError> found(std::uint64_t value);
-  void push_key(char c) {
-    if (key_bytes_ == key_.size()) grow_key();
-    key_[key_bytes_++] = c;
-  }
-  void grow_key() { key_.resize(2 * key_.size()); }
+  // Grows the key buffer up to its capacity; false when the key has filled it.
+  bool room_for_a_byte();
 
   const FstMap* map_;
-  std::uint64_t max_key_bytes_;
+  std::uint64_t max_key_bytes_ = UINT64_MAX;
+  FstLongKeySink* long_key_ = nullptr;  // set with a bound
+  std::size_t key_capacity_ = SIZE_MAX;
   std::vector<Frame> stack_;
   // The current key is the first key_bytes_ bytes. A plain buffer rather than a string,
-  // so that the walk down a chain writes its bytes through a local pointer.
+  // so that the walk down a chain writes its bytes through a local pointer. With a bound
+  // it stops growing at key_capacity_, and a longer key leaves it in pieces of that size.
   std::vector<char> key_;
   std::size_t key_bytes_ = 0;
   std::uint64_t yielded_ = 0;

@@ -17,8 +17,8 @@
 
 namespace vokta {
 
-// The payload's bytes stay in one shared immutable buffer; the transducer reader keeps a
-// private copy of its section. Decoded readings are views into the shared buffer.
+// The payload's bytes stay in one shared immutable buffer, which the transducer reader
+// reads its section from. Decoded readings are views into the shared buffer.
 using PayloadBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 // What a language's indexed payload has of its own; `Error` (its payload error) names

@@ -50,8 +50,8 @@ Result<IndexedHeader, Error> read_indexed_header(std::span<const std::uint8_t> b
 
 template <class Error>
 Result<IndexedPayload<Error>, Error> IndexedPayload<Error>::open(PayloadBytes bytes, const IndexedHeader& header) {
-  const auto section = bytes->begin() + kIndexedHeaderBytes;
-  auto fst = FstMap::open(std::vector<std::uint8_t>(section, section + static_cast<std::ptrdiff_t>(header.fst_len)));
+  // Read in place: a copy would double what a large payload costs.
+  auto fst = FstMap::open(bytes, kIndexedHeaderBytes, header.fst_len);
   if (!fst) return Err{fst_error()};
   if (fst->len() != header.entry_count) {
     return Err{Error::indexed_entry_count_mismatch(header.entry_count, fst->len())};
@@ -116,6 +116,13 @@ std::uint64_t IndexedPayload<Error>::canonical_bytes_of_checked_record(std::uint
   return n;
 }
 
+// The text of a surface too long to keep, validated as the walk hands it over.
+struct LongSurfaceCheck final : FstLongKeySink {
+  void bytes(std::string_view piece) override { utf8.feed(piece); }
+  void ascii(std::uint64_t count) override { utf8.feed_ascii(count); }
+  Utf8PieceValidator utf8;
+};
+
 template <class Error>
 template <class Rule>
 Result<Unit, Error> IndexedPayload<Error>::validate_entries(ReadingsCheck<Error, Rule>& check,
@@ -126,19 +133,23 @@ Result<Unit, Error> IndexedPayload<Error>::validate_entries(ReadingsCheck<Error,
   // after the transducer section however many records there are.
   std::vector<bool> checked(bytes_->size() - readings_start_);
   std::uint64_t canonical_bytes = canonical_start_bytes;
-  // No surface is longer than that, so the walk needs no more frames.
-  auto stream = fst_map_.stream(kMaxSurfaceBytes);
+  // No surface may be longer, so the walk keeps no more of a key; a longer one, which
+  // ends the load, has its text checked as the walk hands it over, however long it is.
+  LongSurfaceCheck long_surface;
+  auto stream = fst_map_.stream(kMaxSurfaceBytes, long_surface);
   for (;;) {
     auto next = stream.next();
     if (!next) return Err{fst_error()};
     if (!*next) return Unit{};
+    if (next->value().key_length > kMaxSurfaceBytes) {
+      // Not empty, so its text or its length.
+      if (auto bad = long_surface.utf8.finish()) return Err{Error::invalid_indexed_utf8("surface", *bad)};
+      return Err{Error::limit_exceeded("surface_bytes", next->value().key_length, kMaxSurfaceBytes)};
+    }
     const std::string_view surface = next->value().key;
     if (auto bad = validate_utf8(surface)) return Err{Error::invalid_indexed_utf8("surface", *bad)};
     // Keys stream in ascending order, so an empty key can only be the first.
     if (surface.empty()) return Err{Error::empty_surface(0)};
-    if (surface.size() > kMaxSurfaceBytes) {
-      return Err{Error::limit_exceeded("surface_bytes", surface.size(), kMaxSurfaceBytes)};
-    }
     const std::uint64_t offset = next->value().value;
     std::uint64_t entry_bytes = len_prefixed_bytes(surface.size());
     if (offset < checked.size() && checked[offset]) {

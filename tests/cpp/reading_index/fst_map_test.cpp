@@ -107,6 +107,75 @@ TEST(FstMap, OpenRefusals) {
   }
 }
 
+// A version-3 section over hand-laid nodes, which start at address 16.
+Bytes section_of(const Bytes& nodes, std::uint64_t root, std::uint64_t key_count) {
+  Bytes s = with_le(Bytes(16, 0), 0, 3, 8);
+  s.insert(s.end(), nodes.begin(), nodes.end());
+  for (const auto& [v, width] : {std::pair<std::uint64_t, unsigned>{key_count, 8}, {root, 8}, {0, 4}}) {
+    const std::size_t at = s.size();
+    s.resize(at + width);
+    s = with_le(std::move(s), at, v, width);
+  }
+  return s;
+}
+
+// Next-transition nodes of one and two bytes are checked as runs, straight from their
+// bytes: into the header, over a node another one leads to, onto one it leads to.
+TEST(FstMap, RunsOfSmallNodes) {
+  const Bytes leaf = {0x00, 0x00, 0x40};  // at 18: final, no transitions
+  // A root at 26 with two transitions, 'a' and 'b', of deltas `da` and `db` below 21.
+  auto root = [](std::uint8_t da, std::uint8_t db) { return Bytes{db, da, 'b', 'a', 0x10, 0x02}; };
+  auto cat = [](std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  struct Case {
+    const char* name;
+    Bytes section;
+    std::optional<Entries> entries;  // none: refused
+  };
+  const Case cases[] = {
+      {"one byte", section_of(cat({leaf, {0xC1}}), 19, 1), Entries{{"t", 0}}},
+      {"one byte into the header", section_of({0xC1}, 16, 1), std::nullopt},
+      {"two bytes", section_of(cat({leaf, {'x', 0xC0}}), 20, 1), Entries{{"x", 0}}},
+      {"two bytes into the header", section_of({'x', 0xC0}, 17, 1), std::nullopt},
+      // 'a' -> 20 -> 18 and 'b' -> 19, the input byte of the node at 20.
+      {"two bytes over a node", section_of(cat({leaf, {'x', 0xC0}, root(1, 2)}), 26, 2), std::nullopt},
+      {"two bytes beside a node", section_of(cat({leaf, {'x', 0xC0}, root(1, 3)}), 26, 2),
+       Entries{{"ax", 0}, {"b", 0}}},
+      // 'a' -> 20 -> 19 -> 18 and 'b' -> 19: the run meets a node marked before.
+      {"one byte onto a node", section_of(cat({leaf, {0xC1, 0xC1}, root(1, 2)}), 26, 2),
+       Entries{{"att", 0}, {"bt", 0}}},
+  };
+  // Runs long enough to be read several nodes at a time, with 'a' to the top of the run
+  // and 'b' into its middle: to the state byte of a node there, or to an input byte.
+  const Bytes two_byte_run = [] {
+    Bytes run;
+    for (int k = 0; k < 40; ++k) run.insert(run.end(), {'x', 0xC0});
+    return run;
+  }();
+  const Bytes one_byte_run(40, 0xC1);
+  const std::uint8_t top = 1, two_byte_middle = 99 - 60, one_byte_middle = 59 - 38;
+  const Case long_runs[] = {
+      {"two-byte run to a node in it", section_of(cat({leaf, two_byte_run, root(top, two_byte_middle)}), 104, 2),
+       Entries{{"a" + std::string(40, 'x'), 0}, {"b" + std::string(21, 'x'), 0}}},
+      {"two-byte run over a node", section_of(cat({leaf, two_byte_run, root(top, two_byte_middle + 1)}), 104, 2),
+       std::nullopt},
+      {"one-byte run to a node in it", section_of(cat({leaf, one_byte_run, root(top, one_byte_middle)}), 64, 2),
+       Entries{{"a" + std::string(40, 't'), 0}, {"b" + std::string(20, 't'), 0}}},
+  };
+  for (const auto& c : {std::span<const Case>(cases), std::span<const Case>(long_runs)}) {
+    for (const Case& each : c) {
+      auto m = FstMap::open(each.section);
+      ASSERT_EQ(m.ok(), each.entries.has_value()) << each.name;
+      if (!m.ok()) continue;
+      EXPECT_EQ(stream_all(*m), each.entries) << each.name;
+      for (const auto& [key, value] : *each.entries) EXPECT_EQ(m->get(key), value) << each.name;
+    }
+  }
+}
+
 TEST(FstMap, SmallestSections) {
   // The empty key alone with value 0 is the bare final state at address 0: 36 bytes.
   const Entries empty_key = {{"", 0}};
@@ -338,15 +407,34 @@ TEST(FstMap, StreamCountsTheKeysAgainstTheFooter) {
   }
 }
 
+// What a bounded stream hands over of a long key: the bytes it spells out, and '\0' for
+// each byte it only counts (which must be ASCII).
+struct RecordingSink final : FstLongKeySink {
+  void bytes(std::string_view piece) override { got.append(piece); }
+  void ascii(std::uint64_t count) override { got.append(count, '\0'); }
+  std::string got;
+};
+
+bool matches_handed_over(const std::string& key, const std::string& got) {
+  if (key.size() != got.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (got[i] == '\0' ? (key[i] & 0x80) != 0 : got[i] != key[i]) return false;
+  }
+  return true;
+}
+
 // With a bound on key length the stream gives every key up to the first longer one,
-// that one whole, and then an error; a bound nothing passes changes nothing.
+// that one by its length with its bytes handed over, and then an error; a bound nothing
+// passes changes nothing.
 TEST(FstMap, BoundedKeyLength) {
   std::mt19937_64 rng(1414);
   for (int round = 0; round < 80; ++round) {
     Entries entries = random_entries(rng, round % 4);
     if (round % 8 == 7) {  // a key far longer than the rest, in a chain of its own
       std::map<std::string, std::uint64_t> keys(entries.begin(), entries.end());
-      keys[std::string(1 + rng() % 3, 'a') + std::string(100000, static_cast<char>('a' + rng() % 3))] = rng();
+      std::string tail(100000, static_cast<char>('a' + rng() % 3));
+      for (std::size_t i = 0; i < tail.size(); i += 1 + rng() % 5000) tail[i] = static_cast<char>(rng());
+      keys[std::string(1 + rng() % 3, 'a') + tail] = rng();
       entries.assign(keys.begin(), keys.end());
     }
     std::size_t longest = 0;
@@ -356,20 +444,27 @@ TEST(FstMap, BoundedKeyLength) {
     ASSERT_TRUE(m.ok());
     for (std::uint64_t bound : bounds) {
       const auto over = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first.size() > bound; });
-      Entries expected(entries.begin(), over == entries.end() ? over : over + 1);
-      FstStream s = m->stream(bound);
-      Entries got;
-      for (std::size_t i = 0; i < expected.size(); ++i) {
-        auto e = s.next();
-        ASSERT_TRUE(e.ok() && *e) << round << " bound " << bound;
-        got.emplace_back(std::string((*e)->key), (*e)->value);
+      RecordingSink sink;
+      FstStream s = m->stream(bound, sink);
+      for (auto e = entries.begin(); e != over; ++e) {
+        auto got = s.next();
+        ASSERT_TRUE(got.ok() && *got) << round << " bound " << bound;
+        EXPECT_EQ(std::pair(std::string((*got)->key), (*got)->value), *e) << round << " bound " << bound;
+        EXPECT_EQ((*got)->key_length, e->first.size());
       }
-      EXPECT_EQ(got, expected) << round << " bound " << bound;
+      EXPECT_EQ(sink.got, "");
       auto end = s.next();
-      EXPECT_EQ(end.ok(), over == entries.end()) << round << " bound " << bound;
-      if (end.ok()) {
-        EXPECT_FALSE(*end);
+      if (over == entries.end()) {
+        EXPECT_TRUE(end.ok() && !*end) << round << " bound " << bound;
+        continue;
       }
+      ASSERT_TRUE(end.ok() && *end) << round << " bound " << bound;
+      EXPECT_EQ((*end)->key, "");
+      EXPECT_EQ((*end)->value, over->second);
+      EXPECT_EQ((*end)->key_length, over->first.size());
+      EXPECT_TRUE(matches_handed_over(over->first, sink.got)) << round << " bound " << bound;
+      EXPECT_FALSE(s.next().ok());
+      EXPECT_FALSE(s.next().ok());
     }
   }
 }

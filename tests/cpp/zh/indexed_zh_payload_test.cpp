@@ -381,6 +381,20 @@ TEST(IndexedZhPayload, DeepKeys) {
   EXPECT_EQ(load_error(deep_key_payload(deep)), "zh artifact surface_bytes length/count 4194304 exceeds limit 16384");
   EXPECT_EQ(load_error(deep_key_payload(deep, 0xFF)),
             "invalid UTF-8 in zh indexed artifact surface: invalid utf-8 sequence of 1 bytes from index 4194303");
+  // Keys spelled out byte by byte, cut inside a character, spoilt in the middle, or whole.
+  std::string wang;
+  for (int i = 0; i < 100000; ++i) wang += "\u738b";
+  const std::pair<std::string, const char*> cases[] = {
+      {wang.substr(0, wang.size() - 1),
+       "invalid UTF-8 in zh indexed artifact surface: incomplete utf-8 byte sequence from index 299997"},
+      {wang.substr(0, 150002) + "x" + wang.substr(150002),
+       "invalid UTF-8 in zh indexed artifact surface: invalid utf-8 sequence of 2 bytes from index 150000"},
+      {wang, "zh artifact surface_bytes length/count 300000 exceeds limit 16384"},
+  };
+  for (const auto& [key, text] : cases) {
+    const std::vector<std::pair<std::string, std::uint64_t>> keys = {{key, 0}};
+    EXPECT_EQ(load_error(assemble(build_fst(keys), le32(1) + le32(1) + "a", 1)), text);
+  }
 }
 
 }  // namespace
