@@ -26,6 +26,7 @@ Modes:
   yaml-ja      Japanese YAML payload
   hostile      a crafted Chinese indexed payload named IN, for measuring what a
                hostile file costs a reader; --list names them
+  hostile-ja   the same as a Japanese indexed payload
 
 Options:
   --fst-version N   transducer section version 1, 2 or 3 (indexed modes; default 3)
@@ -163,8 +164,9 @@ int main(int argc, char** argv) {
     }
     const Args a = parse_args(argc, argv);
     std::string payload;
-    if (a.mode == "hostile") {
-      const auto bytes = vokta::hostile_payload(a.in);
+    if (a.mode == "hostile" || a.mode == "hostile-ja") {
+      auto bytes = vokta::hostile_payload(a.in);
+      if (a.mode == "hostile-ja") bytes = vokta::as_japanese_indexed(std::move(bytes));
       payload.assign(bytes.begin(), bytes.end());
     } else {
       payload = render(a, parse_entries(read_file(a.in)));

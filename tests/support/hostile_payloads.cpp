@@ -64,6 +64,32 @@ class SectionWriter {
     return out_.size() - 1;
   }
 
+  // `count` more single-transition nodes on 't', each to the one below, in three bytes:
+  // a one-byte delta, the pack sizes, the state.
+  std::uint64_t singles(std::uint64_t count) {
+    out_.reserve(out_.size() + 3 * count);
+    for (std::uint64_t k = 0; k < count; ++k) out_.insert(out_.end(), {0x01, 0x10, 0x81});
+    return out_.size() - 1;
+  }
+
+  // The same in multi-transition nodes with one transition, in four bytes: a one-byte
+  // delta, the input, the pack sizes, the state.
+  std::uint64_t multis(std::uint64_t count) {
+    out_.reserve(out_.size() + 4 * count);
+    for (std::uint64_t k = 0; k < count; ++k) out_.insert(out_.end(), {0x01, 't', 0x10, 0x01});
+    return out_.size() - 1;
+  }
+
+  // `count` times the bytes of `text`, none of them a common input, in next-transition
+  // nodes above the node appended just before: two bytes per key byte.
+  std::uint64_t spell(std::string_view text, std::uint64_t count) {
+    out_.reserve(out_.size() + 2 * text.size() * count);
+    for (std::uint64_t k = 0; k < count; ++k) {
+      for (std::size_t i = text.size(); i-- > 0;) out_.insert(out_.end(), {static_cast<std::uint8_t>(text[i]), 0xC0});
+    }
+    return out_.size() - 1;
+  }
+
   // One transition per byte of `inputs` (ascending), all to `target`; the i-th carries
   // the output i * weight.
   std::uint64_t fan(std::string_view inputs, std::uint64_t target, std::uint64_t weight) {
@@ -238,6 +264,30 @@ Bytes deep_max_bad_utf8() {
   return deep_key_payload(kMaxPayloadBytes - kRest, 0xFF);
 }
 
+// One key down a chain of nodes as long as a payload file allows: `lay(w, count)` lays
+// out `count` links of `link_bytes` each above the leaf and gives the top one.
+template <class Lay>
+Bytes deepest_chain(std::uint64_t link_bytes, Lay lay) {
+  constexpr std::uint64_t kRest = kHeaderBytes + kSectionOverhead + 3 + 9;  // leaf and record
+  SectionWriter w;
+  w.leaf();
+  const std::uint64_t root = lay(w, (kMaxPayloadBytes - kRest) / link_bytes);
+  return assemble(w.finish(root, 1), record({"a"}), 1);
+}
+
+// In nodes of two bytes, a repeated character of three: every byte of the key is spelled
+// out and none is ASCII.
+Bytes deep_max_cjk() {
+  return deepest_chain(6, [](SectionWriter& w, std::uint64_t n) { return w.spell("\u738b", n); });
+}
+// In nodes that are decoded one by one.
+Bytes deep_max_single() {
+  return deepest_chain(3, [](SectionWriter& w, std::uint64_t n) { return w.singles(n); });
+}
+Bytes deep_max_multi() {
+  return deepest_chain(4, [](SectionWriter& w, std::uint64_t n) { return w.multis(n); });
+}
+
 constexpr HostilePayload kPayloads[] = {
     {"lying-count", "one entry, header and footer both claiming 2", lying_count},
     {"shared-1020", "5^9 keys over a-e to one record of 1,020 bytes (169 readings)", shared_1020},
@@ -254,6 +304,11 @@ constexpr HostilePayload kPayloads[] = {
     {"distinct-records", "5^9 keys, each to a record of its own", distinct_records},
     {"deep-max", "one key of 't' as long as a payload file allows", deep_max},
     {"deep-max-bad-utf8", "the same ending in the byte 0xFF", deep_max_bad_utf8},
+    {"deep-max-cjk", "one key of \u738b as long as a payload file allows, two bytes of node per key byte",
+     deep_max_cjk},
+    {"deep-max-single", "one key of 't' as long as a payload file allows, in single-transition nodes of 3 bytes",
+     deep_max_single},
+    {"deep-max-multi", "the same in multi-transition nodes of 4 bytes with one transition each", deep_max_multi},
 };
 
 }  // namespace
@@ -265,6 +320,13 @@ std::vector<std::uint8_t> hostile_payload(std::string_view name) {
     if (p.name == name) return p.make();
   }
   throw std::invalid_argument("unknown hostile payload " + std::string(name));
+}
+
+std::vector<std::uint8_t> as_japanese_indexed(std::vector<std::uint8_t> payload) {
+  if (payload.size() < kHeaderBytes) throw std::invalid_argument("not an indexed payload");
+  std::copy_n("VOKTAI01", 8, payload.begin());
+  std::fill_n(payload.begin() + 12, 4, 0);  // the reserved word
+  return payload;
 }
 
 std::vector<std::uint8_t> deep_key_payload(std::uint64_t length, std::uint8_t last) {
