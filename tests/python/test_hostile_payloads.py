@@ -1,4 +1,4 @@
-"""Indexed payloads that lie about their entry count, or stand for more content than a
+"""Indexed payloads of either language that lie about their entry count, or stand for more content than a
 payload file may hold, are refused: alone and in a bundle."""
 import os
 import re
@@ -123,3 +123,30 @@ def test_the_largest_content_a_small_payload_can_carry_is_checksummed_in_little_
     error, peak_kib = run.stdout.splitlines()
     assert re.fullmatch("payload checksum mismatch: metadata has 0{64}, recomputed [0-9a-f]{64}", error)
     assert int(peak_kib) < 600 * 1024
+
+
+JA_SAMPLE = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "ja-sample")
+
+
+@pytest.mark.parametrize("count, text", [
+    (43, "invalid UniDic indexed artifact FST: FST error"),
+    (45, "invalid UniDic indexed artifact FST: FST error"),
+    (44, None),
+])
+def test_a_japanese_payload_whose_counts_lie(tmp_path, count, text):
+    with open(os.path.join(JA_SAMPLE, "payload.idx"), "rb") as f:
+        payload = with_entry_count(f.read(), count)
+    path = tmp_path / "lying.idx"
+    path.write_bytes(payload)
+    if text is None:
+        assert v.JapaneseDictionary.load_payload(str(path), "indexed").distance("佐藤", "さとう") == 0
+    else:
+        assert load_error(v.JapaneseDictionary.load_payload, str(path), "indexed") == text
+
+
+@pytest.mark.skipif(not zh.have_writer(), reason="needs the test-only payload writer")
+def test_japanese_content_past_the_payload_bound_is_refused(tmp_path):
+    out = str(tmp_path / "over.idx")
+    subprocess.run([sample.writer_path(zh.BUILD_DIR), "hostile-ja", "just-over-limit", out], check=True)
+    assert load_error(v.JapaneseDictionary.load_payload, out, "indexed") == \
+        "UniDic artifact payload_bytes length/count 536870997 exceeds limit 536870912"
