@@ -1,8 +1,9 @@
 // The scores of a dictionary partial alignment: a span's readings against the query's.
-// Each query reading's pattern is built once per call; a span's readings are decoded into
-// one reused buffer, only as far as a pair needs them, their lengths read without decoding;
-// and a pair whose lengths alone keep it from mattering is passed over. The answers are those of comparing every pair, and
-// for the distance those of the chain lattices of the two reading lists.
+// Each query reading's pattern is built once per call; a span's readings are measured
+// without being decoded, and decoded into one reused buffer only as far as a pair needs
+// them; and a pair whose lengths alone keep it from mattering is passed over. The answers
+// are those of comparing every pair, and for the distance those of the chain lattices of
+// the two reading lists.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/cpp/core/plain_alignments.h"
 #include "tests/cpp/core/random_text.h"
 
 namespace vokta {
@@ -262,30 +263,12 @@ TEST(SpanOrder, ByEndGivesTheAnswerOfByStart) {
     const auto distance = table(distances);
     const auto fraction = fractions[pick(std::size(fractions))];
     const auto count = counts[pick(std::size(counts))];
-    const auto by_start_ratio = partial_ratio_alignment("q", text, limit, fraction, ratio, SpanOrder::ByStart);
-    const auto by_end_ratio = partial_ratio_alignment("q", text, limit, fraction, ratio, SpanOrder::ByEnd);
-    ASSERT_EQ(by_start_ratio.ok(), by_end_ratio.ok()) << round;
-    if (!by_start_ratio) {
-      EXPECT_EQ(display(by_start_ratio.error()), display(by_end_ratio.error())) << round;
-    } else {
-      ASSERT_EQ(by_start_ratio->has_value(), by_end_ratio->has_value()) << round;
-      if (*by_start_ratio) {
-        EXPECT_EQ((*by_start_ratio)->score, (*by_end_ratio)->score) << round;
-        EXPECT_EQ(place(**by_start_ratio), place(**by_end_ratio)) << round;
-      }
-    }
-    const auto by_start = partial_distance_alignment("q", text, limit, count, distance, SpanOrder::ByStart);
-    const auto by_end = partial_distance_alignment("q", text, limit, count, distance, SpanOrder::ByEnd);
-    ASSERT_EQ(by_start.ok(), by_end.ok()) << round;
-    if (!by_start) {
-      EXPECT_EQ(display(by_start.error()), display(by_end.error())) << round;
-    } else {
-      ASSERT_EQ(by_start->has_value(), by_end->has_value()) << round;
-      if (*by_start) {
-        EXPECT_EQ((*by_start)->score, (*by_end)->score) << round;
-        EXPECT_EQ(place(**by_start), place(**by_end)) << round;
-      }
-    }
+    EXPECT_EQ(plain::outcome(partial_ratio_alignment("q", text, limit, fraction, ratio, SpanOrder::ByEnd)),
+              plain::outcome(partial_ratio_alignment("q", text, limit, fraction, ratio, SpanOrder::ByStart)))
+        << round;
+    EXPECT_EQ(plain::outcome(partial_distance_alignment("q", text, limit, count, distance, SpanOrder::ByEnd)),
+              plain::outcome(partial_distance_alignment("q", text, limit, count, distance, SpanOrder::ByStart)))
+        << round;
   }
 }
 

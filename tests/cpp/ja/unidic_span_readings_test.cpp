@@ -5,13 +5,12 @@
 
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "core/reading_alignment.h"
 #include "ja/ja_lattice_error.h"
 #include "ja/unidic_romaji_readings.h"
-#include "tests/cpp/core/plain_alignments.h"
 #include "tests/cpp/core/random_text.h"
 #include "tests/cpp/core/span_reader_check.h"
 #include "tests/cpp/ja/unidic_test_index.h"
@@ -50,17 +49,19 @@ const DictionaryOptions kOptionSets[] = {
     {300, 16, false, std::nullopt}, {1, 2, true, 2},
 };
 
+// The language as the Japanese class reads it, spans skipped as the class skips them.
+const span_reader_check::Language kJapanese{
+    [](std::string_view text, const DictionaryOptions& options) {
+      return unidic_or_direct_romaji_paths(text, names_index(), options);
+    },
+    [](std::string_view text, const DictionaryOptions& options, std::uint64_t width) {
+      return partial_span_readings(names_index(), text, options, width);
+    },
+    [](const JaLatticeError& e) { return e.kind == JaLatticeErrorKind::UnsupportedCharacter; }};
+
 TEST(UnidicSpanReadings, EverySpanReadsAsItsOwnText) {
   std::mt19937 rng(61);
-  const std::uint64_t widths[] = {1, 2, 3, 5, kMax};
-  for (int round = 0; round < 300; ++round) {
-    const std::string text = text_samples::random_text(rng, 10, kAlphabet);
-    const DictionaryOptions& options = kOptionSets[round % std::size(kOptionSets)];
-    const std::uint64_t width = widths[(round / 3) % std::size(widths)];
-    span_reader_check::expect_reads_like(
-        text, width, rng, [&] { return partial_span_readings(names_index(), text, options, width); },
-        [&](std::string_view span) { return unidic_or_direct_romaji_paths(span, names_index(), options); });
-  }
+  span_reader_check::expect_every_span_reads_like(rng, kAlphabet, kOptionSets, kJapanese, 10);
 }
 
 // The empty span reads as the empty text: the one empty reading.
@@ -72,59 +73,10 @@ TEST(UnidicSpanReadings, TheEmptySpan) {
   EXPECT_EQ(span_reader_check::spelled(**read), std::vector<std::string>{""});
 }
 
-// The alignments with the reader skip the spans the Japanese class skips, and agree with
-// the plain forms, which read every span anew.
-bool skipped(const JaLatticeError& e) { return e.kind == JaLatticeErrorKind::UnsupportedCharacter; }
-
-struct SkippingReader {
-  UnidicSpanReadings readings;
-  Result<const ReadingList*, Refusal> operator()(const Span& span) {
-    auto read = readings.read(span);
-    if (read) return *read;
-    if (skipped(read.error())) return static_cast<const ReadingList*>(nullptr);
-    return Err{refusal_of(read.error())};
-  }
-};
-
-struct PlainSpans {
-  DictionaryOptions options;
-  Result<std::optional<PathSet>, Refusal> operator()(std::string_view span) const {
-    auto paths = unidic_or_direct_romaji_paths(span, names_index(), options);
-    if (paths) return std::optional<PathSet>(std::move(*paths));
-    if (skipped(paths.error())) return std::optional<PathSet>();
-    return Err{refusal_of(paths.error())};
-  }
-};
-
+// The alignments through the reader.
 TEST(UnidicSpanReadings, AlignmentsAgreeWithThePlainForms) {
   std::mt19937 rng(67);
-  const std::optional<std::uint64_t> counts[] = {std::nullopt, 0, 2, kMax};
-  const std::optional<double> fractions[] = {std::nullopt, 0.0, 0.5, 1.0, 2.0};
-  int measured = 0;
-  for (int round = 0; round < 300; ++round) {
-    const std::string query = text_samples::random_text(rng, 3, kAlphabet);
-    const std::string text = text_samples::random_text(rng, 14, kAlphabet);
-    const DictionaryOptions& options = kOptionSets[round % 4];
-    auto query_paths = unidic_or_direct_romaji_paths(query, names_index(), options);
-    if (!query_paths) continue;
-    ++measured;
-    const std::uint64_t width = effective_partial_span_limit(query, std::vector<std::uint64_t>{0, 1, 3, kMax}[round % 4],
-                                                             *query_paths);
-    const auto count = counts[(round / 4) % std::size(counts)];
-    const auto fraction = fractions[(round / 4) % std::size(fractions)];
-    const PlainSpans plain_spans{options};
-    SkippingReader distance_spans{UnidicSpanReadings(names_index(), text, options, width)};
-    EXPECT_EQ(plain::outcome(reading_partial_distance_alignment(query, text, width, count, *query_paths, distance_spans)),
-              plain::outcome(
-                  plain::reading_partial_distance_alignment(query, text, width, count, *query_paths, plain_spans)))
-        << query << " / " << text << " / " << width;
-    SkippingReader ratio_spans{UnidicSpanReadings(names_index(), text, options, width)};
-    EXPECT_EQ(plain::outcome(reading_partial_ratio_alignment(query, text, width, fraction, *query_paths, ratio_spans)),
-              plain::outcome(
-                  plain::reading_partial_ratio_alignment(query, text, width, fraction, *query_paths, plain_spans)))
-        << query << " / " << text << " / " << width;
-  }
-  EXPECT_GT(measured, 100);
+  span_reader_check::expect_alignments_like_plain(rng, kAlphabet, std::span(kOptionSets).first(4), kJapanese);
 }
 
 }  // namespace
