@@ -6,6 +6,7 @@
 // readings are those that a search of its own text gives.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +47,7 @@ class SpanEndSearches {
   // direct spans, reached down to the span's start: its keys at position(start) are the
   // readings of the span. Or the lookup error that stopped it at the start or above.
   Result<const ReadingPathSearch*, Error> reached(std::size_t start, std::size_t end, bool allow_direct) {
-    if (end != end_) move_to(end);
+    if (end != end_ || start < low_) move_to(start, end);
     Side& side = sides_[allow_direct ? 1 : 0];
     if (!side.started) begin(side, allow_direct);
     if (!side.search.reach(position(start))) return Err{*side.error};
@@ -67,9 +68,10 @@ class SpanEndSearches {
     bool started = false;
   };
 
-  void move_to(std::size_t end) {
+  // A span wider than the width still gets a window that holds it.
+  void move_to(std::size_t start, std::size_t end) {
     end_ = end;
-    low_ = end > width_ ? end - width_ : 0;
+    low_ = std::min<std::size_t>(start, end > width_ ? end - width_ : 0);
     window_ = text_.substr(boundaries_[low_], boundaries_[end] - boundaries_[low_]);
     for (Side& side : sides_) side.started = false;
   }

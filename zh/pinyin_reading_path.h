@@ -23,12 +23,6 @@ struct PinyinReadingPath {
   friend bool operator==(const PinyinReadingPath&, const PinyinReadingPath&) = default;
 };
 
-// The readings of `text` in ascending byte order, without repeats; empty when the text
-// has none. `allow_direct` also offers, at each position, the longest run of typed
-// pinyin from it. Fails on an option over its limit (before anything else) or a lookup
-// error.
-Result<std::vector<PinyinReadingPath>, ZhArtifactPayloadError> reading_paths_with_stats_inner(
-    const CedictReadingIndex& index, std::string_view text, const DictionaryOptions& options, bool allow_direct);
 // The dictionary lookup of the search: the readings of a surface, or the index's error.
 inline auto pinyin_lookup(const CedictReadingIndex& index) {
   return [&index](std::string_view surface, std::vector<std::string_view>& found) {
@@ -36,6 +30,12 @@ inline auto pinyin_lookup(const CedictReadingIndex& index) {
   };
 }
 
+// The readings of `text` in ascending byte order, without repeats; empty when the text
+// has none. `allow_direct` also offers, at each position, the longest run of typed
+// pinyin from it. Fails on an option over its limit (before anything else) or a lookup
+// error.
+Result<std::vector<PinyinReadingPath>, ZhArtifactPayloadError> reading_paths_with_stats_inner(
+    const CedictReadingIndex& index, std::string_view text, const DictionaryOptions& options, bool allow_direct);
 // The same readings in one buffer.
 Result<SpelledKeys, ZhArtifactPayloadError> spelled_reading_paths_inner(const CedictReadingIndex& index,
                                                                         std::string_view text,

@@ -124,6 +124,17 @@ TEST(PinyinSpanReadings, EverySpanReadsAsItsOwnText) {
   span_reader_check::expect_every_span_reads_like(rng, kAlphabet, kOptionSets, kChinese, 12);
 }
 
+// A span wider than the width the reader was made for still reads as its text.
+TEST(PinyinSpanReadings, ASpanWiderThanTheWidth) {
+  const DictionaryOptions options{8, 16, false, std::nullopt};
+  const std::string text = "\u4f55\u738bu\u4e2d";
+  PinyinSpanReadings reader(names_index(), text, options, 1);
+  EXPECT_EQ(span_reader_check::outcome(reader.read(Span{text.substr(0, 3), 0, 1})),
+            span_reader_check::outcome(zh_or_direct_pinyin_paths(text.substr(0, 3), names_index(), options)));
+  EXPECT_EQ(span_reader_check::outcome(reader.read(Span{text, 0, 4})),
+            span_reader_check::outcome(zh_or_direct_pinyin_paths(text, names_index(), options)));
+}
+
 // The empty span of a zero width reads as the empty text.
 TEST(PinyinSpanReadings, TheEmptySpan) {
   const DictionaryOptions options{8, 16, false, std::nullopt};
