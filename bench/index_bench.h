@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <yaml.h>
+
+#include "reading_index/payload_file.h"
 #include "reading_index/staged_yaml_payload.h"
 
 namespace vokta::bench {
@@ -60,6 +63,34 @@ double report_load(const char* what, const char* path, Load&& load) {
   std::printf("%s load: %.3f s, %llu entries, file %.1f MiB, peak RSS growth %.1f MiB (%.2fx file)\n", what, secs,
               static_cast<unsigned long long>(index.entry_count()), file_mib, peak_mib, peak_mib / file_mib);
   return secs;
+}
+
+// What no YAML load can beat: the same bounded read of the file, then libyaml's bare event
+// loop over its text, each event dropped at once. Gives the seconds.
+inline double libyaml_events_seconds(const char* path) {
+  const auto start = Clock::now();
+  auto bytes = read_payload_bytes_bounded(path);
+  if (!bytes) fail(display(bytes.error().io));
+  yaml_parser_t parser;
+  yaml_parser_initialize(&parser);
+  yaml_parser_set_input_string(&parser, bytes->data(), bytes->size());
+  for (bool done = false; !done;) {
+    yaml_event_t event;
+    if (!yaml_parser_parse(&parser, &event)) fail(parser.problem != nullptr ? parser.problem : "libyaml error");
+    done = event.type == YAML_STREAM_END_EVENT;
+    yaml_event_delete(&event);
+  }
+  yaml_parser_delete(&parser);
+  return seconds_since(start);
+}
+
+// report_load of a YAML payload, then libyaml's events alone over the same file in the
+// same process, and the ratio of the two.
+template <class Load>
+void report_yaml_load(const char* path, Load&& load) {
+  const double ours = report_load("YAML", path, load);
+  const double bare = libyaml_events_seconds(path);
+  std::printf("libyaml events alone (read + parse): %.3f s; YAML load / libyaml %.2f\n", bare, ours / bare);
 }
 
 // Every surface once, shuffled, then as many misses (a surface with a byte appended).
