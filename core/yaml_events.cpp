@@ -108,22 +108,21 @@ bool YamlEvents::next(YamlEvent& out, bool follow_aliases) {
   release_current();
   for (;;) {
     while (!replays_.empty() && replays_.back().pos == replays_.back().end) replays_.pop_back();
-    if (!replays_.empty()) {
+    if (replays_.empty() && ahead_.empty()) {
+      if (ahead_ends_in_error_ || !parse(current_)) return false;
+      have_current_ = true;
+      out = view_of(current_, parsed_alias_);
+    } else if (!replays_.empty()) {
       Replay& r = replays_.back();
       if (r.pos == log_.size()) return false;  // the anchor was cut short by the error in error_
       const Recorded& e = log_[r.pos++];
       if (!charge_replay(e.text.size())) return false;
       out = {e.kind, e.plain, e.text, e.mark, e.anchor};
-    } else if (!ahead_.empty()) {
+    } else {
       current_ = ahead_.front().first;
       have_current_ = true;
       out = view_of(current_, ahead_.front().second);
       ahead_.pop_front();
-    } else if (ahead_ends_in_error_ || !parse(current_)) {
-      return false;
-    } else {
-      have_current_ = true;
-      out = view_of(current_, parsed_alias_);
     }
     if (out.kind != YamlEventKind::Alias || !follow_aliases) return true;
     if (!follow(out.anchor)) return false;
@@ -137,11 +136,36 @@ bool YamlEvents::parse(yaml_event_t& ev) {
     error_ = libyaml_error_text(parser_);
     return false;
   }
+  if (open_.empty() && note_plain(ev)) return true;
   if (!note(ev)) {
     yaml_event_delete(&ev);
     parse_failed_ = true;
     return false;
   }
+  return true;
+}
+
+// The books on most events, kept in a few steps: a node's event that carries no anchor,
+// outside every anchored node and within the nesting limit, only counts and nests. False,
+// with nothing kept, for any other event.
+bool YamlEvents::note_plain(const yaml_event_t& ev) {
+  switch (ev.type) {
+    case YAML_SCALAR_EVENT:
+      if (ev.data.scalar.anchor != nullptr) return false;
+      break;
+    case YAML_SEQUENCE_START_EVENT:
+    case YAML_MAPPING_START_EVENT:
+      if (anchor_of(ev) != nullptr || depth_ == kYamlMaxNesting) return false;
+      ++depth_;
+      break;
+    case YAML_SEQUENCE_END_EVENT:
+    case YAML_MAPPING_END_EVENT:
+      --depth_;
+      break;
+    default:
+      return false;
+  }
+  if (!document_done_) ++events_seen_;
   return true;
 }
 

@@ -52,6 +52,7 @@ class YamlEvents {
   static constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
 
   bool parse(yaml_event_t& ev);
+  bool note_plain(const yaml_event_t& ev);
   bool note(const yaml_event_t& ev);
   void open_anchor(const yaml_char_t* name);
   void record(const yaml_event_t& ev, std::uint32_t alias_target);
