@@ -159,23 +159,21 @@ bool YamlEvents::parse(yaml_event_t& ev) {
 
 // The books on most events, kept in a few steps: a node's event that carries no anchor,
 // outside every anchored node and within the nesting limit, only counts and nests. False,
-// with nothing kept, for any other event.
+// with nothing kept, for any other event. Tests in order of frequency rather than a
+// switch: the jump of a switch is mispredicted on most of the changes of event kind.
 bool YamlEvents::note_plain(const yaml_event_t& ev) {
-  switch (ev.type) {
-    case YAML_SCALAR_EVENT:
-      if (ev.data.scalar.anchor != nullptr) return false;
-      break;
-    case YAML_SEQUENCE_START_EVENT:
-    case YAML_MAPPING_START_EVENT:
-      if (yaml_events_detail::anchor_of(ev) != nullptr || depth_ == kYamlMaxNesting) return false;
-      ++depth_;
-      break;
-    case YAML_SEQUENCE_END_EVENT:
-    case YAML_MAPPING_END_EVENT:
-      --depth_;
-      break;
-    default:
-      return false;
+  const yaml_event_type_t t = ev.type;
+  if (t == YAML_SCALAR_EVENT) {
+    if (ev.data.scalar.anchor != nullptr) return false;
+  } else if (t == YAML_SEQUENCE_START_EVENT || t == YAML_MAPPING_START_EVENT) {
+    const yaml_char_t* anchor =
+        t == YAML_SEQUENCE_START_EVENT ? ev.data.sequence_start.anchor : ev.data.mapping_start.anchor;
+    if (anchor != nullptr || depth_ == kYamlMaxNesting) return false;
+    ++depth_;
+  } else if (t == YAML_SEQUENCE_END_EVENT || t == YAML_MAPPING_END_EVENT) {
+    --depth_;
+  } else {
+    return false;
   }
   if (!document_done_) ++events_seen_;
   return true;
