@@ -84,13 +84,27 @@ inline double libyaml_events_seconds(const char* path) {
   return seconds_since(start);
 }
 
-// report_load of a YAML payload, then libyaml's events alone over the same file in the
-// same process, and the ratio of the two.
+// report_load of a YAML payload, then the load and libyaml's events alone over the same
+// file taking turns in the same process, `rounds` times each: the range of each and the
+// ratio of their best times, which a shared machine disturbs least.
 template <class Load>
-void report_yaml_load(const char* path, Load&& load) {
-  const double ours = report_load("YAML", path, load);
-  const double bare = libyaml_events_seconds(path);
-  std::printf("libyaml events alone (read + parse): %.3f s; YAML load / libyaml %.2f\n", bare, ours / bare);
+void report_yaml_load(const char* path, Load&& load, int rounds = 5) {
+  double ours_best = report_load("YAML", path, load), ours_worst = ours_best;
+  double bare_best = 1e300, bare_worst = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const double bare = libyaml_events_seconds(path);
+    bare_best = std::min(bare_best, bare);
+    bare_worst = std::max(bare_worst, bare);
+    if (round + 1 == rounds) break;  // the first load was one of the rounds
+    const auto start = Clock::now();
+    load(path);
+    const double ours = seconds_since(start);
+    ours_best = std::min(ours_best, ours);
+    ours_worst = std::max(ours_worst, ours);
+  }
+  std::printf("YAML load %.3f-%.3f s, libyaml events alone (read + parse) %.3f-%.3f s, %d rounds; "
+              "best YAML load / best libyaml %.2f\n",
+              ours_best, ours_worst, bare_best, bare_worst, rounds, ours_best / bare_best);
 }
 
 // Every surface once, shuffled, then as many misses (a surface with a byte appended).
