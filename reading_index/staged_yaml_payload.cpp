@@ -129,6 +129,10 @@ Result<StagedYamlPayload, YamlError> parse_staged_yaml_payload(std::string_view 
     keys = keys.first(3);
   }
   PayloadRead read{{}, {format.entry, kEntryFields}};
+  // The scalars' texts come to about their source's size at most, unless aliases repeat
+  // them: room for that up front spares the copies of a growing buffer, and the pages
+  // never written are never resident.
+  read.payload.entries.reserve(0, 0, yaml.size());
   YamlReader reader(yaml);
   if (!reader.read_document({format.record, keys}, &read)) return Err(YamlError{reader.error()});
   return std::move(read.payload);
