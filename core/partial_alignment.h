@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/cutoff.h"
@@ -36,8 +37,18 @@ class TextSpanIter {
 
   // The end of the longest span that starts at `start`, a start of a non-empty span.
   std::uint64_t last_end(std::uint64_t start) const;
+  // The start of the longest span that ends at `end`, an end of a non-empty span.
+  std::uint64_t first_start(std::uint64_t end) const { return end > max_span_chars_ ? end - max_span_chars_ : 0; }
   // Passes over the spans of `start` still to come, if any.
   void skip_start(std::uint64_t start);
+
+  bool single_empty() const { return single_empty_; }
+  std::uint64_t char_count() const { return char_count_; }
+  // The span of characters [start, end).
+  Span span(std::uint64_t start, std::uint64_t end) const {
+    const std::size_t from = boundaries_[start];
+    return Span{text_.substr(from, boundaries_[end] - from), start, end};
+  }
 
  private:
   std::vector<std::size_t> boundaries_;  // byte offset of each character, then the byte length
@@ -62,6 +73,13 @@ struct Alignment {
 // A scorer's answer for one span: its score, nothing to skip the span, or an error.
 template <class Score>
 using SpanScore = Result<std::optional<Score>, Refusal>;
+
+// The order in which a search hands the spans to its scorer; the answer is the same.
+// ByStart is the order of TextSpanIter. ByEnd gives the spans that share an end one after
+// another, for scorers that serve them with shared work: by end from the first up, and
+// per end shortest first. A refusal is still that of the first span in TextSpanIter's
+// order to be refused.
+enum class SpanOrder { ByStart, ByEnd };
 
 namespace detail {
 
@@ -100,6 +118,46 @@ void pass_over_longer(Scorer& score, TextSpanIter& spans, const Span& span, Bar 
   }
 }
 
+// The spans in SpanOrder::ByEnd; `visit(span)` gives nothing or a refusal. Once a span is
+// refused, only spans of earlier starts can come before it in TextSpanIter's order (the
+// shorter ones of its own start have come already), so only they are visited.
+template <class Visit>
+std::optional<Refusal> visit_spans_by_end(const TextSpanIter& spans, Visit&& visit) {
+  if (spans.single_empty()) return visit(Span{});
+  std::optional<Refusal> first;
+  std::uint64_t below = spans.char_count();  // the starts still visited lie below
+  for (std::uint64_t end = 1; end <= spans.char_count(); ++end) {
+    const std::uint64_t lowest = spans.first_start(end);
+    if (lowest >= below) break;
+    for (std::uint64_t start = std::min(end, below); start-- > lowest;) {
+      if (std::optional<Refusal> refusal = visit(spans.span(start, end))) {
+        first = std::move(refusal);
+        below = start;
+      }
+    }
+  }
+  return first;
+}
+
+// Hands each span, in `order`, to the scorer, with the search's bar or floor, and its
+// answer to `offer(span, answer) -> std::optional<Refusal>`; the first refusal (in the
+// order of TextSpanIter) is the result.
+template <class Scorer, class Bound, class Offer>
+std::optional<Refusal> score_spans(TextSpanIter& spans, SpanOrder order, Scorer& score, const Bound& bound,
+                                   const Offer& offer) {
+  const auto one = [&](const Span& span) -> std::optional<Refusal> {
+    auto answer = ask(score, span, bound());
+    if (!answer) return std::move(answer.error());
+    return offer(span, *answer);
+  };
+  if (order == SpanOrder::ByEnd) return visit_spans_by_end(spans, one);
+  while (const std::optional<Span> span = spans.next()) {
+    if (std::optional<Refusal> refusal = one(*span)) return refusal;
+    pass_over_longer(score, spans, *span, bound());
+  }
+  return std::nullopt;
+}
+
 }  // namespace detail
 
 // Highest similarity. `score(const Span&)` gives a SpanScore<double> in [0, 1]. A bad
@@ -110,8 +168,8 @@ void pass_over_longer(Scorer& score, TextSpanIter& spans, const Span& span, Bar 
 template <class Scorer>
 Result<std::optional<Alignment<double>>, Refusal> partial_ratio_alignment(std::string_view query, std::string_view text,
                                                                           std::uint64_t max_span_chars,
-                                                                          std::optional<double> cutoff,
-                                                                          Scorer&& score) {
+                                                                          std::optional<double> cutoff, Scorer&& score,
+                                                                          SpanOrder order = SpanOrder::ByStart) {
   const std::uint64_t query_chars = char_count(query);
   std::optional<Alignment<double>> best;
   TextSpanIter spans(text, max_span_chars, query.empty());
@@ -120,18 +178,16 @@ Result<std::optional<Alignment<double>>, Refusal> partial_ratio_alignment(std::s
     const double reached = best ? best->score : 0.0;
     return cutoff && fraction_cutoff_in_range(*cutoff) ? std::max(reached, *cutoff) : reached;
   };
-  while (const std::optional<Span> span = spans.next()) {
-    SpanScore<double> answer = detail::ask(score, *span, floor());
-    if (!answer) return Err{std::move(answer.error())};
-    if (*answer) {
-      Result<double, Refusal> s = similarity_with_cutoff(**answer, cutoff);
-      if (!s) return Err{std::move(s.error())};
-      if (*s > 0.0 && detail::replaces(best, *s, *span, [](double a, double b) { return a > b; })) {
-        best = Alignment<double>{*s, query_chars, span->start, span->end};
-      }
+  const auto offer = [&](const Span& span, std::optional<double> answer) -> std::optional<Refusal> {
+    if (!answer) return std::nullopt;
+    Result<double, Refusal> s = similarity_with_cutoff(*answer, cutoff);
+    if (!s) return std::move(s.error());
+    if (*s > 0.0 && detail::replaces(best, *s, span, [](double a, double b) { return a > b; })) {
+      best = Alignment<double>{*s, query_chars, span.start, span.end};
     }
-    detail::pass_over_longer(score, spans, *span, floor());
-  }
+    return std::nullopt;
+  };
+  if (auto refusal = detail::score_spans(spans, order, score, floor, offer)) return Err{std::move(*refusal)};
   return best;
 }
 
@@ -144,7 +200,7 @@ Result<std::optional<Alignment<double>>, Refusal> partial_ratio_alignment(std::s
 template <class Scorer>
 Result<std::optional<Alignment<std::uint64_t>>, Refusal> partial_distance_alignment(
     std::string_view query, std::string_view text, std::uint64_t max_span_chars, std::optional<std::uint64_t> cutoff,
-    Scorer&& score) {
+    Scorer&& score, SpanOrder order = SpanOrder::ByStart) {
   const std::uint64_t query_chars = char_count(query);
   std::optional<Alignment<std::uint64_t>> best;
   TextSpanIter spans(text, max_span_chars, query.empty());
@@ -152,18 +208,14 @@ Result<std::optional<Alignment<std::uint64_t>>, Refusal> partial_distance_alignm
     const std::uint64_t allowed = cutoff.value_or(std::numeric_limits<std::uint64_t>::max());
     return best ? std::min(allowed, best->score) : allowed;
   };
-  while (const std::optional<Span> span = spans.next()) {
-    SpanScore<std::uint64_t> answer = detail::ask(score, *span, bar());
-    if (!answer) return Err{std::move(answer.error())};
-    if (*answer) {
-      const std::uint64_t d = **answer;
-      if ((!cutoff || d <= *cutoff) &&
-          detail::replaces(best, d, *span, [](std::uint64_t a, std::uint64_t b) { return a < b; })) {
-        best = Alignment<std::uint64_t>{d, query_chars, span->start, span->end};
-      }
+  const auto offer = [&](const Span& span, std::optional<std::uint64_t> answer) -> std::optional<Refusal> {
+    if (answer && (!cutoff || *answer <= *cutoff) &&
+        detail::replaces(best, *answer, span, [](std::uint64_t a, std::uint64_t b) { return a < b; })) {
+      best = Alignment<std::uint64_t>{*answer, query_chars, span.start, span.end};
     }
-    detail::pass_over_longer(score, spans, *span, bar());
-  }
+    return std::nullopt;
+  };
+  if (auto refusal = detail::score_spans(spans, order, score, bar, offer)) return Err{std::move(*refusal)};
   return best;
 }
 

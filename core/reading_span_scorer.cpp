@@ -31,17 +31,17 @@ ReadingSpanScorer::ReadingSpanScorer(const PathSet& query_paths) {
   }
 }
 
-void ReadingSpanScorer::take(const PathSet& span_paths) {
+void ReadingSpanScorer::take(const ReadingList& span_paths) {
   span_ = &span_paths;
   span_lengths_.clear();
-  for (const std::string& reading : span_paths) span_lengths_.push_back(char_count(reading));
+  for (std::size_t k = 0; k < span_paths.size(); ++k) span_lengths_.push_back(span_paths.length(k));
   any_decoded_ = false;
 }
 
 Symbols ReadingSpanScorer::symbols_of(std::size_t j) {
   if (!any_decoded_ || decoded_ != j) {
     symbols_.clear();
-    append_symbols((*span_)[j], symbols_);
+    span_->append_symbols(j, symbols_);
     decoded_ = j;
     any_decoded_ = true;
   }
@@ -50,7 +50,7 @@ Symbols ReadingSpanScorer::symbols_of(std::size_t j) {
 
 // A pair's similarity is at most that of the distance its length gap forces, since the
 // similarity never grows with the distance.
-double ReadingSpanScorer::similarity(const PathSet& span_paths, double floor) {
+double ReadingSpanScorer::similarity(const ReadingList& span_paths, double floor) {
   take(span_paths);
   double best = 0.0;
   for (std::size_t j = 0; j < span_lengths_.size(); ++j) {
@@ -70,7 +70,7 @@ double ReadingSpanScorer::similarity(const PathSet& span_paths, double floor) {
 // measured when some pair has a positive similarity, that is a distance below the longer
 // length (or two empty readings). The answer needs a pair computed only while it may
 // still decide either.
-Result<std::optional<std::uint64_t>, Refusal> ReadingSpanScorer::distance(const PathSet& span_paths,
+Result<std::optional<std::uint64_t>, Refusal> ReadingSpanScorer::distance(const ReadingList& span_paths,
                                                                           std::uint64_t query_nodes,
                                                                           std::uint64_t bar) {
   take(span_paths);

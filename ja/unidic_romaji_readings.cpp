@@ -67,10 +67,14 @@ Result<std::optional<Lattice>, JaLatticeError> direct_ascii_lattice(std::string_
   return romaji_lattice_from_supported_segmented_readings(inputs);
 }
 
+// `Segmentations`: `(bool allow_direct) -> Result<std::vector<DictionaryReadingPath>,
+// JaLatticeError>`, what dictionary_paths gives for the text.
+template <class Segmentations>
 Result<std::vector<std::string>, JaLatticeError> direct_ascii_paths(std::string_view text,
                                                                     const UnidicReadingIndex& index,
                                                                     const DictionaryOptions& options,
-                                                                    std::vector<std::string> direct) {
+                                                                    std::vector<std::string> direct,
+                                                                    Segmentations& segmentations) {
   RomajiStringSet set;
   for (const std::string& s : direct) set.insert(s);
   auto readings = whole_text_readings(index, text);
@@ -84,11 +88,34 @@ Result<std::vector<std::string>, JaLatticeError> direct_ascii_paths(std::string_
   auto hybrid = should_try_hybrid_for_direct_ascii(text, index);
   if (!hybrid) return Err{std::move(hybrid).error()};
   if (*hybrid) {
-    auto paths = dictionary_paths(index, text, options, true);
+    auto paths = segmentations(true);
     if (!paths) return Err{std::move(paths).error()};
     if (auto added = extend_supported_dictionary_paths(set, *paths); !added) return Err{std::move(added).error()};
   }
   return set.take();
+}
+
+// The steps of unidic_or_direct_romaji_paths, the text's segmentations from `segmentations`.
+template <class Segmentations>
+Result<std::vector<std::string>, JaLatticeError> romaji_paths_of(std::string_view text,
+                                                                 const UnidicReadingIndex& index,
+                                                                 const DictionaryOptions& options,
+                                                                 Segmentations&& segmentations) {
+  if (auto valid = validate_dictionary_options(options); !valid) return Err{std::move(valid).error()};
+  auto direct = romaji_paths_with_limits(text, RomajiLimits{});
+  if (direct) {
+    if (!has_ascii_alnum(text)) return std::move(*direct);
+    return direct_ascii_paths(text, index, options, std::move(*direct), segmentations);
+  }
+  RomajiStringSet set;
+  for (bool allow_direct : {false, true}) {
+    auto paths = segmentations(allow_direct);
+    if (!paths) return Err{std::move(paths).error()};
+    if (auto added = extend_supported_dictionary_paths(set, *paths); !added) return Err{std::move(added).error()};
+    if (!set.empty()) return set.take();
+  }
+  // The typed reading is deterministic: computed again, it fails the same way.
+  return Err{std::move(direct).error()};
 }
 
 }  // namespace
@@ -223,21 +250,27 @@ Result<Lattice, JaLatticeError> unidic_or_direct_lattice(std::string_view text, 
 Result<std::vector<std::string>, JaLatticeError> unidic_or_direct_romaji_paths(std::string_view text,
                                                                                const UnidicReadingIndex& index,
                                                                                const DictionaryOptions& options) {
-  if (auto valid = validate_dictionary_options(options); !valid) return Err{std::move(valid).error()};
-  auto direct = romaji_paths_with_limits(text, RomajiLimits{});
-  if (direct) {
-    if (!has_ascii_alnum(text)) return std::move(*direct);
-    return direct_ascii_paths(text, index, options, std::move(*direct));
-  }
-  RomajiStringSet set;
-  for (bool allow_direct : {false, true}) {
-    auto paths = dictionary_paths(index, text, options, allow_direct);
-    if (!paths) return Err{std::move(paths).error()};
-    if (auto added = extend_supported_dictionary_paths(set, *paths); !added) return Err{std::move(added).error()};
-    if (!set.empty()) return set.take();
-  }
-  // The typed reading is deterministic: computed again, it fails the same way.
-  return Err{std::move(direct).error()};
+  return romaji_paths_of(text, index, options,
+                         [&](bool allow_direct) { return dictionary_paths(index, text, options, allow_direct); });
+}
+
+UnidicSpanReadings::UnidicSpanReadings(const UnidicReadingIndex& index, std::string_view text,
+                                       const DictionaryOptions& options, std::uint64_t width)
+    : index_(index),
+      options_(options),
+      searches_(text, options, width, unidic_lookup(index), LongestMatchRule::WithoutDirectSpans, false) {}
+
+Result<const ReadingList*, JaLatticeError> UnidicSpanReadings::read(const Span& span) {
+  const auto window_paths = [&](bool allow_direct) -> Result<std::vector<DictionaryReadingPath>, JaLatticeError> {
+    auto search = searches_.reached(span.start, span.end, allow_direct);
+    if (!search) return Err{payload_error(search.error())};
+    return dictionary_reading_paths(searches_.window(), (*search)->segments(searches_.position(span.start)));
+  };
+  auto paths = span.start == span.end ? unidic_or_direct_romaji_paths(span.text, index_, options_)
+                                      : romaji_paths_of(span.text, index_, options_, window_paths);
+  if (!paths) return Err{std::move(paths).error()};
+  strings_.assign(std::move(*paths));
+  return &strings_;
 }
 
 Result<double, JaLatticeError> normalized_similarity_with_unidic_index(std::string_view left, std::string_view right,

@@ -14,12 +14,16 @@
 #include <vector>
 
 #include "core/lattice.h"
+#include "core/partial_alignment.h"
+#include "core/reading_list.h"
 #include "core/result.h"
 #include "ja/dictionary_reading_path.h"
+#include "ja/direct_romaji_spans.h"
 #include "ja/ja_lattice_error.h"
 #include "ja/romaji_lattice_builder.h"
 #include "ja/unidic_reading_index.h"
 #include "reading_index/dictionary_options.h"
+#include "reading_index/span_end_searches.h"
 
 namespace vokta {
 
@@ -84,6 +88,32 @@ Result<Lattice, JaLatticeError> unidic_or_direct_lattice(std::string_view text, 
 Result<std::vector<std::string>, JaLatticeError> unidic_or_direct_romaji_paths(std::string_view text,
                                                                                const UnidicReadingIndex& index,
                                                                                const DictionaryOptions& options);
+
+// The readings of the spans of one text for a partial alignment: for each span what
+// unidic_or_direct_romaji_paths gives for its text, the dictionary searches shared by the
+// spans that end together (SpanEndSearches). The spans come grouped by end, as in
+// SpanOrder::ByEnd, and are at most `width` characters; a list lasts until the next span
+// is read.
+class UnidicSpanReadings {
+ public:
+  // The index, the text and the options must outlive the object.
+  UnidicSpanReadings(const UnidicReadingIndex& index, std::string_view text, const DictionaryOptions& options,
+                     std::uint64_t width);
+
+  Result<const ReadingList*, JaLatticeError> read(const Span& span);
+
+ private:
+  const UnidicReadingIndex& index_;
+  const DictionaryOptions& options_;
+  SpanEndSearches<DirectRomajiSpans, UnidicArtifactPayloadError> searches_;
+  StringReadings strings_;
+};
+
+// The span readings of the Japanese dictionary class's partial alignments.
+inline UnidicSpanReadings partial_span_readings(const UnidicReadingIndex& index, std::string_view text,
+                                                const DictionaryOptions& options, std::uint64_t width) {
+  return UnidicSpanReadings(index, text, options, width);
+}
 
 // The best normalized Levenshtein similarity over all pairs of spellings of the two
 // texts, the left text's list read first; 0.0 when either has none.

@@ -2,6 +2,7 @@
 
 #include "ja/direct_romaji_spans.h"
 #include "ja/romaji_lattice_builder.h"
+#include "reading_index/span_lookup.h"
 
 namespace vokta {
 namespace {
@@ -16,18 +17,7 @@ auto run_search(const UnidicReadingIndex& index, std::string_view text, const Di
     -> Result<typename decltype(search(text, options, std::declval<const ReadingSearchHooks&>()))::value_type, Error> {
   if (auto error = unidic_option_limit_error(options)) return Err{std::move(*error)};
   std::optional<Error> lookup_error;
-  std::vector<std::string_view> found;
-  std::string folded;
-  const SpanReadingsFn lookup = [&](std::string_view surface, std::vector<std::string_view>& readings) {
-    auto hit = index.try_readings_into(surface, found, folded);
-    if (!hit) {
-      lookup_error = std::move(hit).error();
-      return SpanLookup::Failed;
-    }
-    if (!*hit) return SpanLookup::Absent;
-    readings.insert(readings.end(), found.begin(), found.end());
-    return SpanLookup::Found;
-  };
+  const SpanReadingsFn lookup = span_lookup<Error>(unidic_lookup(index), lookup_error);
   std::optional<DirectRomajiSpans> direct;
   if (allow_direct && !text.empty()) direct.emplace(text);
   const ReadingSearchHooks hooks{lookup, direct ? &*direct : nullptr, LongestMatchRule::WithoutDirectSpans,
@@ -61,15 +51,19 @@ Result<std::vector<DictionaryReadingPath>, Error> reading_paths_with_stats_inner
                                                                                  bool allow_direct) {
   auto keys = segmented_reading_paths_inner(index, text, options, allow_direct);
   if (!keys) return Err{std::move(keys).error()};
-  std::vector<DictionaryReadingPath> paths(keys->keys.size());
+  return dictionary_reading_paths(text, *keys);
+}
+
+std::vector<DictionaryReadingPath> dictionary_reading_paths(std::string_view text, const SegmentedKeys& keys) {
+  std::vector<DictionaryReadingPath> paths(keys.keys.size());
   for (std::size_t k = 0; k < paths.size(); ++k) {
-    const auto pieces = keys->segments_of(k);
-    paths[k].reading = std::string(keys->keys[k]);
+    const auto pieces = keys.segments_of(k);
+    paths[k].reading = std::string(keys.keys[k]);
     paths[k].segments.reserve(pieces.size());
     for (std::size_t s = 0; s < pieces.size(); ++s) {
       paths[k].segments.push_back(
           {std::string(text.substr(pieces[s].text_begin, pieces[s].text_end - pieces[s].text_begin)),
-           std::string(keys->reading(k, s)), pieces[s].direct});
+           std::string(keys.reading(k, s)), pieces[s].direct});
     }
   }
   return paths;

@@ -24,6 +24,16 @@ namespace vokta {
 // "UniDic artifact max_paths length/count 20000 exceeds limit 16384".
 std::optional<UnidicArtifactPayloadError> unidic_option_limit_error(const DictionaryOptions& options);
 
+// The dictionary lookup of the search: exact, then with full-width ASCII folded.
+inline auto unidic_lookup(const UnidicReadingIndex& index) {
+  return [&index, folded = std::string()](std::string_view surface, std::vector<std::string_view>& found) mutable {
+    return index.try_readings_into(surface, found, folded);
+  };
+}
+
+// The paths of a search's keys of `text`, each segment with its surface and reading.
+std::vector<DictionaryReadingPath> dictionary_reading_paths(std::string_view text, const SegmentedKeys& keys);
+
 // The paths of `text` sorted by reading in ascending byte order, one per reading: the
 // first path generated for a reading (shorter first spans first, then readings in stored
 // order, then the rest in reading order, then the direct span). Empty when the text has

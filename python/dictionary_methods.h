@@ -12,7 +12,8 @@
 // and the producers, each giving its value or a Refusal:
 //   L::lattice(text, value, opts)       Lattice
 //   L::paths(text, value, opts)         PathSet
-//   L::span_paths(text, value, opts)    std::optional<PathSet>: none skips the span
+//   L::span_reader(text, value, opts, width)   the reader of a partial alignment's spans
+//                                               (core/reading_alignment.h)
 //   L::similarity(l, r, value, opts)    double
 //   L::lattices / L::path_sets(value, opts, texts)
 // The metrics themselves are core's; this file only matches, hands over and converts.
@@ -299,10 +300,10 @@ struct PartialRatio {
   static constexpr CallableName name{"_partial_ratio_alignment"};
   static constexpr auto& params = kPartialParams<Kind::Fraction>;
   static std::optional<double> cutoff(const Args& a) { return a.fraction(kPartialCutoff); }
-  template <class SpanPaths>
+  template <class Spans>
   static auto run(std::string_view query, std::string_view text, std::uint64_t width, std::optional<double> cutoff,
-                  const PathSet& query_paths, SpanPaths&& span_paths) {
-    return reading_partial_ratio_alignment(query, text, width, cutoff, query_paths, span_paths);
+                  const PathSet& query_paths, Spans& spans) {
+    return reading_partial_ratio_alignment(query, text, width, cutoff, query_paths, spans);
   }
 };
 
@@ -310,10 +311,10 @@ struct PartialDistance {
   static constexpr CallableName name{"_partial_distance_alignment"};
   static constexpr auto& params = kPartialParams<Kind::UnsignedCount>;
   static std::optional<std::uint64_t> cutoff(const Args& a) { return a.count(kPartialCutoff); }
-  template <class SpanPaths>
+  template <class Spans>
   static auto run(std::string_view query, std::string_view text, std::uint64_t width,
-                  std::optional<std::uint64_t> cutoff, const PathSet& query_paths, SpanPaths&& span_paths) {
-    return reading_partial_distance_alignment(query, text, width, cutoff, query_paths, span_paths);
+                  std::optional<std::uint64_t> cutoff, const PathSet& query_paths, Spans& spans) {
+    return reading_partial_distance_alignment(query, text, width, cutoff, query_paths, spans);
   }
 };
 
@@ -328,12 +329,15 @@ PyObject* partial_method(PyObject* self, PyObject* const* args, Py_ssize_t nargs
   const std::string text = call->args.take_text(kSecond);
   const auto& value = L::value(self);
   const DictionaryOptions& options = call->options;
-  auto span_paths = [&](std::string_view span) { return L::span_paths(span, value, options); };
-  using Answer = decltype(M::run(query, text, width, cutoff, std::declval<const PathSet&>(), span_paths));
+  using Spans = decltype(L::span_reader(text, value, options, width));
+  using Answer = decltype(M::run(query, text, width, cutoff, std::declval<const PathSet&>(), std::declval<Spans&>()));
   return finish(without_gil([&]() -> Answer {
     auto q = L::paths(query, value, options);
     if (!q) return Err{std::move(q).error()};
-    return M::run(query, text, width, cutoff, *q, span_paths);
+    // The readers size their searches by the width the alignment will use.
+    const std::uint64_t used = effective_partial_span_limit(query, width, *q);
+    Spans spans = L::span_reader(text, value, options, used);
+    return M::run(query, text, used, cutoff, *q, spans);
   }));
 }
 

@@ -14,12 +14,16 @@
 //   D::similarity_of(left, right, index, options)  a similarity, or that error
 //   D::skips_span(error)         whether a span of a partial alignment with that error is
 //                                passed over (any other error ends the alignment)
+// Beside its producers, the language's index offers the span readings of the partial
+// alignments, `partial_span_readings(index, text, options, width)` with
+// `read(const Span&)`: what paths_of gives for each span, read with work shared by spans.
 // The loads keep the interpreter lock: they read files and build the index once.
 #pragma once
 
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -29,6 +33,8 @@
 #include <vector>
 
 #include "core/lattice.h"
+#include "core/partial_alignment.h"
+#include "core/reading_list.h"
 #include "core/reading_patterns.h"
 #include "core/readings_of_each.h"
 #include "core/refusal.h"
@@ -83,13 +89,22 @@ struct DictionaryLanguage {
     return detail::refusable(D::paths_of(text, v.index, options));
   }
 
-  // None skips the span.
-  static Result<std::optional<PathSet>, Refusal> span_paths(std::string_view text, const Value& v,
-                                                            const DictionaryOptions& options) {
-    auto paths = D::paths_of(text, v.index, options);
-    if (paths) return std::optional<PathSet>(std::move(*paths));
-    if (D::skips_span(paths.error())) return std::optional<PathSet>();
-    return Err{refusal_of(paths.error())};
+  // The readings of the spans of `text`, at most `width` characters, in a partial
+  // alignment: null skips a span.
+  template <class Readings>
+  struct SpanReader {
+    Readings readings;
+    Result<const ReadingList*, Refusal> operator()(const Span& span) {
+      auto read = readings.read(span);
+      if (read) return *read;
+      if (D::skips_span(read.error())) return static_cast<const ReadingList*>(nullptr);
+      return Err{refusal_of(read.error())};
+    }
+  };
+  static auto span_reader(std::string_view text, const Value& v, const DictionaryOptions& options,
+                          std::uint64_t width) {
+    using Readings = decltype(partial_span_readings(v.index, text, options, width));
+    return SpanReader<Readings>{partial_span_readings(v.index, text, options, width)};
   }
 
   static Result<double, Refusal> similarity(std::string_view left, std::string_view right, const Value& v,

@@ -139,6 +139,15 @@ ReadingKeyStore::ReadingKeyStore() : slots_(16, 0) {
   entries_.push_back(Entry{});
 }
 
+void ReadingKeyStore::clear() {
+  heads_.resize(1);
+  entries_.resize(1);
+  for (std::size_t s : used_slots_) slots_[s] = 0;
+  used_slots_.clear();
+  group_begin_ = 0;
+  groups_ = 0;
+}
+
 void ReadingKeyStore::begin_group() {
   group_begin_ = entries_.size();
   ++groups_;
@@ -190,9 +199,65 @@ ReadingKeyStore::Range ReadingKeyStore::end_group() {
   return {group_begin_, entries_.size()};
 }
 
-// A group is made of runs that are in order already (one head over the sorted keys of
-// an earlier group), so a natural merge sort mostly confirms the order.
+namespace {
+
+// Byte order of two heads as they start their keys (":" first when flagged), and whether
+// one is a prefix of the other.
+int head_order(std::string_view a, bool a_colon, std::string_view b, bool b_colon, bool& prefix) {
+  const std::size_t a_size = a.size() + a_colon, b_size = b.size() + b_colon;
+  const auto at = [](std::string_view text, bool colon, std::size_t i) {
+    return static_cast<unsigned char>(colon ? (i == 0 ? ':' : text[i - 1]) : text[i]);
+  };
+  for (std::size_t i = 0; i < std::min(a_size, b_size); ++i) {
+    const unsigned char x = at(a, a_colon, i), y = at(b, b_colon, i);
+    if (x != y) {
+      prefix = false;
+      return x < y ? -1 : 1;
+    }
+  }
+  prefix = true;
+  return 0;
+}
+
+}  // namespace
+
+// A group is made of runs that are in order already, one per head over the sorted keys of
+// an earlier group. When no head is a prefix of another, the heads alone order the runs.
+bool ReadingKeyStore::sort_by_heads() {
+  run_starts_.clear();
+  for (std::size_t k = group_begin_; k < entries_.size(); ++k) {
+    if (k == group_begin_ || entries_[k].head != entries_[k - 1].head) run_starts_.push_back(k);
+  }
+  if (run_starts_.size() < 2) return true;
+  run_starts_.push_back(entries_.size());
+  const std::size_t runs = run_starts_.size() - 1;
+  const auto head_of = [&](std::size_t r) -> const Head& { return heads_[entries_[run_starts_[r]].head]; };
+  bool prefix = false;
+  const auto before = [&](std::size_t a, std::size_t b) {
+    const Head &x = head_of(a), &y = head_of(b);
+    return head_order(x.text, x.colon_first, y.text, y.colon_first, prefix) < 0;
+  };
+  run_order_.resize(runs);
+  for (std::size_t r = 0; r < runs; ++r) run_order_[r] = r;
+  std::sort(run_order_.begin(), run_order_.end(), before);
+  // In sorted order, a head that is a prefix of another is a prefix of the one after it.
+  for (std::size_t r = 0; r + 1 < runs; ++r) {
+    const Head &x = head_of(run_order_[r]), &y = head_of(run_order_[r + 1]);
+    (void)head_order(x.text, x.colon_first, y.text, y.colon_first, prefix);
+    if (prefix) return false;
+  }
+  scratch_.clear();
+  for (const std::size_t r : run_order_) {
+    scratch_.insert(scratch_.end(), entries_.begin() + static_cast<std::ptrdiff_t>(run_starts_[r]),
+                    entries_.begin() + static_cast<std::ptrdiff_t>(run_starts_[r + 1]));
+  }
+  std::copy(scratch_.begin(), scratch_.end(), entries_.begin() + static_cast<std::ptrdiff_t>(group_begin_));
+  return true;
+}
+
+// Otherwise a natural merge sort mostly confirms the order.
 void ReadingKeyStore::sort_group() {
+  if (sort_by_heads()) return;
   const auto less = [this](const Entry& a, const Entry& b) { return compare(a, b) < 0; };
   const auto at = [this](std::size_t k) { return entries_.begin() + static_cast<std::ptrdiff_t>(k); };
   run_starts_.assign(1, group_begin_);

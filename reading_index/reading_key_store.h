@@ -66,6 +66,8 @@ class ReadingKeyStore {
   // Starts with one finished group holding the one empty key.
   ReadingKeyStore();
   Range root() const { return {0, 1}; }
+  // Back to the one root group, the storage kept.
+  void clear();
 
   // Groups are built one at a time and hold distinct keys only.
   void begin_group();
@@ -121,6 +123,7 @@ class ReadingKeyStore {
   std::size_t slot_of(std::uint64_t hash) const;
   void grow_slots();
   void sort_group();
+  bool sort_by_heads();
 
   std::vector<Head> heads_;
   std::vector<Entry> entries_;
@@ -132,6 +135,7 @@ class ReadingKeyStore {
   std::vector<std::size_t> used_slots_;
   // Scratch of the group sort.
   std::vector<std::size_t> run_starts_;
+  std::vector<std::size_t> run_order_;
   std::vector<Entry> scratch_;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -11,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/reading_list.h"
+#include "core/utf8.h"
 #include "reading_index/dictionary_options.h"
 #include "reading_index/reading_key_store.h"
 
@@ -92,6 +95,93 @@ struct SegmentedKeys {
     const std::size_t begin = s == 0 ? key_begin : pieces[s - 1].reading_end;
     return std::string_view(keys.spelled).substr(begin, pieces[s].reading_end - begin);
   }
+};
+
+// The search itself, run from the end of the text down as far as it is asked to go. Every
+// position it has reached holds the readings of the text from there on: the readings that
+// a search of that rest of the text alone would give, so that one search serves every
+// stretch of text that ends where the text does. Its storage is kept from one text to the
+// next.
+class ReadingPathSearch {
+ public:
+  // Starts over on `text`, which must outlive the search, as must the hooks. The options
+  // are taken as they are (their limits are the caller's check). With `key_lengths`, the
+  // length of every key in characters is kept as well.
+  void start(std::string_view text, const DictionaryOptions& options, const ReadingSearchHooks& hooks,
+             bool key_lengths = false);
+
+  // The number of characters of the text.
+  std::size_t chars() const { return boundaries_.size() - 1; }
+  // Runs the positions from the end down to `position` that have not run yet. False when a
+  // lookup failed, at `position` or above it; the search goes no further then.
+  bool reach(std::size_t position);
+
+  // The keys at a reached position below the end, in ascending byte order without repeats.
+  std::size_t key_count(std::size_t position) const { return trivial_ ? 0 : paths_[position].size(); }
+  // Key k of a position, appended to `out`; its length in characters (kept with key_lengths).
+  void append_key(std::size_t position, std::size_t k, std::string& out) const;
+  std::uint64_t key_length(std::size_t position, std::size_t k) const {
+    return key_lengths_[paths_[position].begin + k];
+  }
+  // The keys of a position in one buffer; with the pieces of their winning paths.
+  SpelledKeys keys(std::size_t position) const;
+  SegmentedKeys segments(std::size_t position) const;
+
+ private:
+  struct Candidate {
+    std::size_t end;
+    std::size_t first_reading;
+    std::size_t reading_count;
+  };
+
+  bool collect_candidates(std::size_t i);
+  SpanLookup look_up(std::size_t i, std::size_t j);
+  // Position i is processed in group n - i, the root being group 0 at position n.
+  std::size_t position_of_group(std::size_t group) const { return chars() - group; }
+  void extend(std::size_t i);
+  bool add_all(std::size_t head, ReadingKeyStore::Range suffixes);
+  std::size_t add_head(const KeyHead& head);
+  void measure_keys(ReadingKeyStore::Range group);
+
+  std::string_view text_;
+  const DictionaryOptions* options_ = nullptr;
+  const ReadingSearchHooks* hooks_ = nullptr;
+  bool longest_only_ = false;
+  bool trivial_ = false;  // no key anywhere: options that admit no span
+  std::size_t next_ = 0;  // the lowest position reached
+  bool failed_ = false;
+  std::vector<std::size_t> boundaries_;
+  ReadingKeyStore keys_;
+  std::vector<ReadingKeyStore::Range> paths_;
+  std::vector<Candidate> candidates_;
+  std::vector<std::string_view> readings_;
+  static constexpr std::size_t kNoHead = SIZE_MAX;
+  std::vector<std::size_t> direct_heads_;  // per position
+  bool measured_ = false;
+  std::vector<std::uint64_t> head_lengths_;  // per head, with key_lengths
+  std::vector<std::uint64_t> key_lengths_;   // per entry, with key_lengths
+};
+
+// The keys of one reached position of a search that keeps their lengths, as the reading
+// list of a span; a key is spelled only when its characters are asked for.
+class SearchKeyReadings final : public ReadingList {
+ public:
+  void assign(const ReadingPathSearch& search, std::size_t position) {
+    search_ = &search;
+    position_ = position;
+  }
+  std::size_t size() const override { return search_->key_count(position_); }
+  std::uint64_t length(std::size_t k) const override { return search_->key_length(position_, k); }
+  void append_symbols(std::size_t k, std::vector<Symbol>& out) const override {
+    spelled_.clear();
+    search_->append_key(position_, k, spelled_);
+    vokta::append_symbols(spelled_, out);
+  }
+
+ private:
+  const ReadingPathSearch* search_ = nullptr;
+  std::size_t position_ = 0;
+  mutable std::string spelled_;
 };
 
 // The readings of the whole text in ascending byte order, without repeats; nothing when a

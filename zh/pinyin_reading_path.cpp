@@ -1,6 +1,7 @@
 #include "zh/pinyin_reading_path.h"
 
 #include "core/utf8.h"
+#include "reading_index/span_lookup.h"
 #include "zh/typed_pinyin_spans.h"
 
 namespace vokta {
@@ -11,18 +12,9 @@ Result<SpelledKeys, ZhArtifactPayloadError> spelled_reading_paths_inner(const Ce
                                                                         bool allow_direct) {
   if (auto error = option_limit_error<ZhArtifactPayloadError>(options)) return Err{std::move(*error)};
   std::optional<ZhArtifactPayloadError> lookup_error;
-  const SpanReadingsFn lookup = [&](std::string_view surface, std::vector<std::string_view>& readings) {
-    auto found = index.try_readings(surface);
-    if (!found) {
-      lookup_error = std::move(found).error();
-      return SpanLookup::Failed;
-    }
-    if (!found->has_value()) return SpanLookup::Absent;
-    readings.insert(readings.end(), (*found)->begin(), (*found)->end());
-    return SpanLookup::Found;
-  };
+  const SpanReadingsFn lookup = span_lookup<ZhArtifactPayloadError>(pinyin_lookup(index), lookup_error);
   std::optional<TypedPinyinSpans> typed;
-  if (allow_direct) typed.emplace(to_symbols(text));
+  if (allow_direct) typed.emplace(text);
   const ReadingSearchHooks hooks{lookup, typed ? &*typed : nullptr, LongestMatchRule::Always};
   auto keys = search_spelled_reading_keys(text, options, hooks);
   if (!keys) return Err{std::move(*lookup_error)};

@@ -23,6 +23,13 @@ struct PinyinReadingPath {
   friend bool operator==(const PinyinReadingPath&, const PinyinReadingPath&) = default;
 };
 
+// The dictionary lookup of the search: the readings of a surface, or the index's error.
+inline auto pinyin_lookup(const CedictReadingIndex& index) {
+  return [&index](std::string_view surface, std::vector<std::string_view>& found) {
+    return index.try_readings_into(surface, found);
+  };
+}
+
 // The readings of `text` in ascending byte order, without repeats; empty when the text
 // has none. `allow_direct` also offers, at each position, the longest run of typed
 // pinyin from it. Fails on an option over its limit (before anything else) or a lookup

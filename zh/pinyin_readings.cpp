@@ -115,6 +115,43 @@ Result<std::vector<std::string>, CnLatticeError> zh_or_direct_pinyin_paths(std::
   return Err{CnLatticeError::unsupported_direct_pinyin_input(text)};
 }
 
+PinyinSpanReadings::PinyinSpanReadings(const CedictReadingIndex& index, std::string_view text,
+                                       const DictionaryOptions& options, std::uint64_t width)
+    : index_(index),
+      options_(options),
+      searches_(text, options, width, pinyin_lookup(index), LongestMatchRule::Always, true) {
+  if (auto valid = validate_pinyin_options(options); !valid) invalid_options_ = std::move(valid).error();
+  const std::vector<Symbol> symbols = to_symbols(text);
+  typed_run_end_.assign(symbols.size() + 1, symbols.size());
+  for (std::size_t i = symbols.size(); i-- > 0;) {
+    typed_run_end_[i] = is_direct_pinyin_char(symbols[i]) ? typed_run_end_[i + 1] : i;
+  }
+}
+
+// The steps of zh_or_direct_pinyin_paths, each search's readings taken from the window's.
+Result<const ReadingList*, CnLatticeError> PinyinSpanReadings::read(const Span& span) {
+  if (span.start == span.end) {
+    auto paths = zh_or_direct_pinyin_paths(span.text, index_, options_);
+    if (!paths) return Err{std::move(paths).error()};
+    strings_.assign(std::move(*paths));
+    return &strings_;
+  }
+  if (invalid_options_) return Err{*invalid_options_};
+  if (typed_run_end_[span.start] >= span.end) {
+    strings_.assign({normalize_direct_pinyin_input(span.text)});
+    return &strings_;
+  }
+  for (bool allow_direct : {false, true}) {
+    auto search = searches_.reached(span.start, span.end, allow_direct);
+    if (!search) return Err{CnLatticeError::payload(search.error())};
+    const std::size_t position = searches_.position(span.start);
+    if ((*search)->key_count(position) == 0) continue;
+    keys_.assign(**search, position);
+    return &keys_;
+  }
+  return Err{CnLatticeError::unsupported_direct_pinyin_input(span.text)};
+}
+
 Result<double, CnLatticeError> normalized_similarity_with_zh_index(std::string_view left, std::string_view right,
                                                                    const CedictReadingIndex& index,
                                                                    const DictionaryOptions& options) {

@@ -3,17 +3,22 @@
 // pinyin comes first, then the dictionary, then the dictionary with typed-pinyin spans.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/lattice.h"
+#include "core/partial_alignment.h"
+#include "core/reading_list.h"
 #include "core/result.h"
 #include "zh/cn_lattice_error.h"
 #include "reading_index/dictionary_options.h"
+#include "reading_index/span_end_searches.h"
 #include "zh/cedict_reading_index.h"
 #include "zh/pinyin_reading_path.h"
+#include "zh/typed_pinyin_spans.h"
 
 namespace vokta {
 
@@ -37,6 +42,34 @@ Result<Lattice, CnLatticeError> zh_or_direct_lattice(std::string_view text, cons
 Result<std::vector<std::string>, CnLatticeError> zh_or_direct_pinyin_paths(std::string_view text,
                                                                            const CedictReadingIndex& index,
                                                                            const DictionaryOptions& options);
+
+// The readings of the spans of one text for a partial alignment: for each span what
+// zh_or_direct_pinyin_paths gives for its text, the searches shared by the spans that end
+// together (SpanEndSearches). The spans come grouped by end, as in SpanOrder::ByEnd, and
+// are at most `width` characters; a list lasts until the next span is read.
+class PinyinSpanReadings {
+ public:
+  // The index, the text and the options must outlive the object.
+  PinyinSpanReadings(const CedictReadingIndex& index, std::string_view text, const DictionaryOptions& options,
+                     std::uint64_t width);
+
+  Result<const ReadingList*, CnLatticeError> read(const Span& span);
+
+ private:
+  const CedictReadingIndex& index_;
+  const DictionaryOptions& options_;
+  std::optional<CnLatticeError> invalid_options_;
+  std::vector<std::size_t> typed_run_end_;  // per position: where its run of typed-pinyin characters ends
+  SpanEndSearches<TypedPinyinSpans, ZhArtifactPayloadError> searches_;
+  StringReadings strings_;
+  SearchKeyReadings keys_;
+};
+
+// The span readings of the Chinese dictionary class's partial alignments.
+inline PinyinSpanReadings partial_span_readings(const CedictReadingIndex& index, std::string_view text,
+                                                const DictionaryOptions& options, std::uint64_t width) {
+  return PinyinSpanReadings(index, text, options, width);
+}
 
 // The best normalized Levenshtein similarity over all pairs of readings of the two texts.
 Result<double, CnLatticeError> normalized_similarity_with_zh_index(std::string_view left, std::string_view right,

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/utf8.h"
@@ -18,6 +19,7 @@ namespace vokta {
 class TypedPinyinSpans final : public DirectSpans {
  public:
   explicit TypedPinyinSpans(const std::vector<Symbol>& symbols);
+  explicit TypedPinyinSpans(std::string_view text) : TypedPinyinSpans(to_symbols(text)) {}
   // The heads are views into the object's own buffer.
   TypedPinyinSpans(const TypedPinyinSpans&) = delete;
   TypedPinyinSpans& operator=(const TypedPinyinSpans&) = delete;

@@ -7,6 +7,7 @@ import random
 
 import pytest
 
+import ja_dictionaries as ja
 import vokta._vokta as v
 import zh_dictionaries as zh
 
@@ -85,14 +86,15 @@ def d(tmp_path_factory):
     return zh.load(tmp_path_factory.mktemp("zh"))
 
 
-def dictionary_reference(d, query, text, width, cutoff, options, by_distance):
-    """A span without readings is skipped; the distance measures only spans whose best
-    reading similarity to the query is above 0.0."""
+def dictionary_reference(d, query, text, width, cutoff, options, by_distance,
+                         skipped="unsupported direct pinyin input"):
+    """A span without readings (its error starts with `skipped`) is skipped; the distance
+    measures only spans whose best reading similarity to the query is above 0.0."""
     def score(span):
         try:
             s = d._cdist_normalized_similarity([query], [span], **options)[0][0]
         except ValueError as error:
-            if str(error).startswith("unsupported direct pinyin input"):
+            if str(error).startswith(skipped):
                 return None
             raise
         if not by_distance:
@@ -130,6 +132,46 @@ def test_dictionary_methods_agree_with_every_span_on_its_own(d, seed):
             dictionary_reference(d, query, text, width, count, options, True), (query, text, width, count, options)
         assert d._partial_ratio_alignment(query, text, width, score_cutoff=fraction, **spans_options) == \
             dictionary_reference(d, query, text, width, fraction, options, False), (query, text, width, options)
+
+
+def outcome(call):
+    """A result, or the text of the ValueError raised."""
+    try:
+        return call()
+    except ValueError as error:
+        return "ValueError: " + str(error)
+
+
+@pytest.fixture(scope="module")
+def ja_d(tmp_path_factory):
+    return ja.load(tmp_path_factory.mktemp("ja"))
+
+
+# Surfaces and parts of surfaces of the Japanese test dictionary, kana (small ones that
+# join the kana before them), letters typed as romaji, and a character that nothing reads.
+JA_ALPHABET = ["日", "本", "田", "中", "山", "佐", "藤", "か", "な", "ゃ", "っ", "a", "K", "漢"]
+
+
+@pytest.mark.parametrize("seed", range(3))
+def test_japanese_methods_agree_with_every_span_on_its_own(ja_d, seed):
+    rng = random.Random(200 + seed)
+    for _ in range(25):
+        query = "".join(rng.choice(JA_ALPHABET[:-1]) for _ in range(rng.randint(0, 2)))
+        text = "".join(rng.choice(JA_ALPHABET) for _ in range(rng.randint(0, 8)))
+        width = rng.choice([1, 2, 3, MAX])
+        options = rng.choice([{}, {"max_paths": 2}, {"longest_only": True}, {"max_readings_per_segment": 1}])
+        spans_options = {("reading_max_span_chars" if k == "max_span_chars" else k): x for k, x in options.items()}
+        count = rng.choice([None, 0, 1, 3, MAX])
+        fraction = rng.choice([None, 0.0, 0.5, 1.0])
+        # The query's readings come first, and any error of theirs raises.
+        query_error = outcome(lambda: ja_d._cdist_normalized_similarity([query], [""], **options))
+        for by_distance, method, cutoff in [(True, ja_d._partial_distance_alignment, count),
+                                            (False, ja_d._partial_ratio_alignment, fraction)]:
+            expected = query_error if isinstance(query_error, str) else outcome(
+                lambda: dictionary_reference(ja_d, query, text, width, cutoff, options, by_distance,
+                                             "unsupported character"))
+            got = outcome(lambda: method(query, text, width, score_cutoff=cutoff, **spans_options))
+            assert got == expected, (query, text, width, cutoff, options)
 
 
 SAMPLE = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "zh-sample")

@@ -6,11 +6,14 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "tests/cpp/core/plain_alignments.h"
 #include "tests/cpp/core/random_text.h"
 
 namespace vokta {
@@ -184,6 +187,89 @@ TEST(PartialAlignment, TheEmptySpanIsScoredOnce) {
   const auto d = partial_distance_alignment("ab", "", 5, std::nullopt, distance);
   EXPECT_EQ(place(**d), Place(2, 0, 0));
   EXPECT_FALSE(*partial_distance_alignment("ab", "xyz", 0, 1, distance));
+}
+
+// Ends from the first up, and the spans of one end shortest first.
+TEST(SpanOrder, ByEndGivesTheSpansOfAnEndTogether) {
+  std::vector<Key> seen;
+  const auto record = [&](const Span& span) -> SpanScore<double> {
+    seen.emplace_back(span.start, span.end);
+    return std::optional<double>();
+  };
+  (void)partial_ratio_alignment("q", "abcd", 2, std::nullopt, record, SpanOrder::ByEnd);
+  EXPECT_EQ(seen, (std::vector<Key>{{0, 1}, {1, 2}, {0, 2}, {2, 3}, {1, 3}, {3, 4}, {2, 4}}));
+  std::mt19937 rng(5);
+  for (int round = 0; round < 200; ++round) {
+    const std::string text = text_samples::random_text(rng, 12);
+    const std::uint64_t limit = std::vector<std::uint64_t>{0, 1, 2, 3, 5, kMax}[round % 6];
+    seen.clear();
+    (void)partial_ratio_alignment(round % 7 == 0 ? "" : "q", text, limit, std::nullopt, record, SpanOrder::ByEnd);
+    std::vector<SpanTuple> expected = all_spans(text, limit, round % 7 == 0);
+    ASSERT_EQ(seen.size(), expected.size()) << text << " / " << limit;
+    std::sort(seen.begin(), seen.end());
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+      ASSERT_EQ(seen[k], Key(std::get<1>(expected[k]), std::get<2>(expected[k]))) << text << " / " << limit;
+    }
+  }
+}
+
+// A refusal leaves only the spans of earlier starts to visit: here none, once the first
+// span of three characters is refused.
+TEST(SpanOrder, ByEndStopsOnceNoSpanLeftComesBeforeTheRefusal) {
+  int calls = 0;
+  const auto refuse_long = [&](const Span& span) -> SpanScore<double> {
+    ++calls;
+    if (span.end - span.start >= 3) return Err{Refusal{"too long"}};
+    return std::optional<double>(0.5);
+  };
+  const std::string text(1000, 'x');
+  const auto r = partial_ratio_alignment("q", text, kMax, std::nullopt, refuse_long, SpanOrder::ByEnd);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(display(r.error()), "too long");
+  EXPECT_EQ(calls, 6);  // (0,1) (1,2) (0,2) (2,3) (1,3) (0,3)
+}
+
+// Scores, skips and refusals drawn by span, under every kind of cutoff: the spans by end
+// give the answer of the spans by start, the refusal of the first span refused included.
+TEST(SpanOrder, ByEndGivesTheAnswerOfByStart) {
+  std::mt19937 rng(7);
+  const auto pick = [&](std::uint64_t n) { return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(rng); };
+  const std::optional<double> fractions[] = {std::nullopt, 0.0, 0.5, 1.0, 1.5};
+  const std::optional<std::uint64_t> counts[] = {std::nullopt, 0, 2, kMax};
+  for (int round = 0; round < 2000; ++round) {
+    const std::uint64_t n = pick(9);
+    const std::string text(n, 'x');
+    const std::uint64_t limit = std::vector<std::uint64_t>{0, 1, 2, 3, kMax}[pick(5)];
+    std::map<Key, double> ratios;
+    std::map<Key, std::uint64_t> distances;
+    std::set<Key> refused;
+    for (const auto& [span, start, end] : all_spans(text, limit, false)) {
+      const Key key{start, end};
+      if (pick(4) != 0) ratios[key] = static_cast<double>(pick(5)) / 4.0;
+      if (pick(4) != 0) distances[key] = pick(4);
+      if (pick(12) == 0) refused.insert(key);
+    }
+    const auto table = [&](const auto& scores) {
+      using Score = typename std::decay_t<decltype(scores)>::mapped_type;
+      return [&](const Span& span) -> SpanScore<Score> {
+        const Key key{span.start, span.end};
+        if (refused.count(key)) return Err{Refusal{std::to_string(span.start) + "-" + std::to_string(span.end)}};
+        const auto it = scores.find(key);
+        if (it == scores.end()) return std::optional<Score>();
+        return std::optional<Score>(it->second);
+      };
+    };
+    const auto ratio = table(ratios);
+    const auto distance = table(distances);
+    const auto fraction = fractions[pick(std::size(fractions))];
+    const auto count = counts[pick(std::size(counts))];
+    EXPECT_EQ(plain::outcome(partial_ratio_alignment("q", text, limit, fraction, ratio, SpanOrder::ByEnd)),
+              plain::outcome(partial_ratio_alignment("q", text, limit, fraction, ratio, SpanOrder::ByStart)))
+        << round;
+    EXPECT_EQ(plain::outcome(partial_distance_alignment("q", text, limit, count, distance, SpanOrder::ByEnd)),
+              plain::outcome(partial_distance_alignment("q", text, limit, count, distance, SpanOrder::ByStart)))
+        << round;
+  }
 }
 
 TEST(EffectivePartialSpanLimit, GivenOrDerivedFromTheQueryAndItsReadings) {

@@ -76,6 +76,61 @@ TEST(ReadingPathSearch, MatchesPlainSearchOnRandomInputs) {
   }
 }
 
+std::string_view rest_of(std::string_view text, std::size_t position) {
+  std::size_t b = 0;
+  for (std::size_t c = 0; c < position; ++c) {
+    ++b;
+    while (b < text.size() && (static_cast<unsigned char>(text[b]) & 0xC0) == 0x80) ++b;
+  }
+  return text.substr(b);
+}
+
+// One search of a text, reached down position by position, holds at each position what a
+// search of the rest of the text alone gives: keys, their lengths, their winning paths,
+// and the failure of a lookup met on the way. One search object serves every case.
+TEST(ReadingPathSearch, EveryPositionHoldsTheSearchOfTheRestOfTheText) {
+  const std::vector<std::string> chars = {"\u65e5", "\u672c", "\U0001F600", "a", "1", "2", " "};
+  const std::vector<std::string> syllables = {"a", "ab", "#1", "1", "\U0001F600", ""};
+  std::mt19937 rng(13);
+  ReadingPathSearch search;
+  for (int round = 0; round < 2000; ++round) {
+    const RandomSearchCase c = random_search_case(rng, chars, syllables);
+    const LongestMatchRule rule = round % 2 == 0 ? LongestMatchRule::Always : LongestMatchRule::WithoutDirectSpans;
+    // Some cases fail on one surface of the dictionary.
+    const std::string refused = round % 3 == 0 ? c.dict.begin()->first : std::string();
+    const SpanReadingsFn inner = lookup_in(c.dict);
+    const SpanReadingsFn lookup = [&](std::string_view surface, std::vector<std::string_view>& readings) {
+      return surface == refused ? SpanLookup::Failed : inner(surface, readings);
+    };
+    std::optional<DigitSpans> direct;
+    if (c.allow_direct && !c.text.empty()) direct.emplace(c.text);
+    const ReadingSearchHooks hooks{lookup, direct ? &*direct : nullptr, rule};
+    search.start(c.text, c.options, hooks, true);
+    for (std::size_t p = search.chars(); p-- > 0;) {
+      const std::string_view rest = rest_of(c.text, p);
+      std::optional<DigitSpans> rest_direct;
+      if (c.allow_direct) rest_direct.emplace(rest);
+      const ReadingSearchHooks rest_hooks{lookup, rest_direct ? &*rest_direct : nullptr, rule};
+      const auto expected = search_segmented_reading_keys(rest, c.options, rest_hooks);
+      ASSERT_EQ(search.reach(p), expected.has_value()) << "round " << round << " position " << p;
+      if (!expected) continue;
+      const SegmentedKeys got = search.segments(p);
+      std::vector<ReferencePath> shifted = as_reference_paths(rest, *expected);
+      for (ReferencePath& path : shifted) {
+        for (auto& segment : path.segments) {
+          segment.begin += p;
+          segment.end += p;
+        }
+      }
+      ASSERT_EQ(as_reference_paths(c.text, got), shifted) << "round " << round << " position " << p;
+      ASSERT_EQ(search.key_count(p), expected->keys.size());
+      for (std::size_t k = 0; k < search.key_count(p); ++k) {
+        ASSERT_EQ(search.key_length(p, k), char_count(expected->keys[k]));
+      }
+    }
+  }
+}
+
 // Only the rule decides whether longest_match_only still holds beside direct spans.
 TEST(ReadingPathSearch, LongestMatchRule) {
   const ReferenceDictionary dict = {{"1", {"one"}}, {"12", {"twelve"}}, {"2", {"two"}}};

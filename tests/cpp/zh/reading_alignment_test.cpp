@@ -1,17 +1,20 @@
 // The dictionary partial alignments over the real pinyin producers, against their plain
 // forms: spans read by zh_or_direct_pinyin_paths from an index written by the test
-// writer, a span without readings skipped as the Chinese dictionary class skips it.
+// writer, a span without readings skipped as the Chinese dictionary class skips it; and
+// the span readings of the Chinese class against zh_or_direct_pinyin_paths of each span.
 #include "core/reading_alignment.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "tests/cpp/core/plain_alignments.h"
 #include "tests/cpp/core/random_text.h"
+#include "tests/cpp/core/span_reader_check.h"
 #include "tests/support/payload_writer.h"
 #include "zh/pinyin_readings.h"
 
@@ -26,7 +29,7 @@ const CedictReadingIndex& names_index() {
         {"\u738b", {"wang2"}},           {"\u597d", {"hao3", "hao4"}},  {"\u4e2d", {"zhong1", "zhong4"}},
         {"\u4f55", {"he2", "he4"}},      {"\u4e3d", {"li4", "li2"}},    {"\u674e", {"li3"}},
         {"\u4f60", {"ni3"}},             {"\u4f60\u597d", {"ni3hao3"}}, {"\u56fd", {"guo2"}},
-        {"\u4e2d\u56fd", {"zhong1guo2"}},
+        {"\u4e2d\u56fd", {"zhong1guo2"}}, {"u", {"you1"}},               {"a1", {"a1"}},
     };
     auto built = CedictReadingIndex::from_indexed_owned_bytes(write_indexed_payload(entries, {}));
     if (!built) ADD_FAILURE() << display(built.error());
@@ -39,10 +42,11 @@ const CedictReadingIndex& names_index() {
 struct PinyinSpans {
   DictionaryOptions options;
   Result<std::optional<PathSet>, Refusal> operator()(std::string_view span) const {
-    auto paths = zh_or_direct_pinyin_paths(span, names_index(), options);
-    if (paths) return std::optional<PathSet>(std::move(*paths));
-    if (paths.error().kind == CnLatticeErrorKind::UnsupportedDirectPinyinInput) return std::optional<PathSet>();
-    return Err{refusal_of(paths.error())};
+    const auto produce = [&](std::string_view text) { return zh_or_direct_pinyin_paths(text, names_index(), options); };
+    const auto skipped = [](const CnLatticeError& e) {
+      return e.kind == CnLatticeErrorKind::UnsupportedDirectPinyinInput;
+    };
+    return span_reader_check::SkippingSpanTexts<decltype(produce), decltype(skipped)>{produce, skipped}(span);
   }
 };
 
@@ -92,6 +96,58 @@ TEST(PinyinPartialAlignment, RecurringSpansAtTheLimits) {
   }
   EXPECT_EQ(plain::outcome(reading_partial_ratio_alignment(query, text, kMax, std::nullopt, *query_paths, spans)),
             plain::outcome(plain::reading_partial_ratio_alignment(query, text, kMax, std::nullopt, *query_paths, spans)));
+}
+
+// Surfaces, characters typed pinyin holds (letters, a digit, a colon, blanks) and one
+// that nothing reads.
+const std::vector<Symbol> kAlphabet = {0x738B, 0x597D, 0x4E2D, 0x4F55, 0x4E3D, 0x4F60, 0x56FD, 'u',
+                                       ':',    'a',    '1',    ' ',    0x3000, 0x1F600};
+
+const DictionaryOptions kOptionSets[] = {
+    {8, 1024, false, std::nullopt}, {8, 3, false, std::nullopt}, {2, 1024, true, std::nullopt},
+    {8, 16, false, 1},              {0, 16, false, std::nullopt}, {8, 0, false, std::nullopt},
+    {8, 16, false, 0},              {300, 16, false, std::nullopt}, {1, 2, true, 2},
+};
+
+// The language as the Chinese class reads it, spans skipped as the class skips them.
+const span_reader_check::Language kChinese{
+    [](std::string_view text, const DictionaryOptions& options) {
+      return zh_or_direct_pinyin_paths(text, names_index(), options);
+    },
+    [](std::string_view text, const DictionaryOptions& options, std::uint64_t width) {
+      return partial_span_readings(names_index(), text, options, width);
+    },
+    [](const CnLatticeError& e) { return e.kind == CnLatticeErrorKind::UnsupportedDirectPinyinInput; }};
+
+TEST(PinyinSpanReadings, EverySpanReadsAsItsOwnText) {
+  std::mt19937 rng(53);
+  span_reader_check::expect_every_span_reads_like(rng, kAlphabet, kOptionSets, kChinese, 12);
+}
+
+// A span wider than the width the reader was made for still reads as its text.
+TEST(PinyinSpanReadings, ASpanWiderThanTheWidth) {
+  const DictionaryOptions options{8, 16, false, std::nullopt};
+  const std::string text = "\u4f55\u738bu\u4e2d";
+  PinyinSpanReadings reader(names_index(), text, options, 1);
+  EXPECT_EQ(span_reader_check::outcome(reader.read(Span{text.substr(0, 3), 0, 1})),
+            span_reader_check::outcome(zh_or_direct_pinyin_paths(text.substr(0, 3), names_index(), options)));
+  EXPECT_EQ(span_reader_check::outcome(reader.read(Span{text, 0, 4})),
+            span_reader_check::outcome(zh_or_direct_pinyin_paths(text, names_index(), options)));
+}
+
+// The empty span of a zero width reads as the empty text.
+TEST(PinyinSpanReadings, TheEmptySpan) {
+  const DictionaryOptions options{8, 16, false, std::nullopt};
+  PinyinSpanReadings reader(names_index(), "\u738b", options, 0);
+  const auto read = reader.read(Span{});
+  ASSERT_FALSE(read);
+  EXPECT_EQ(display(read.error()), "unsupported direct pinyin input \"\"");
+}
+
+// The alignments through the reader.
+TEST(PinyinSpanReadings, AlignmentsAgreeWithThePlainForms) {
+  std::mt19937 rng(59);
+  span_reader_check::expect_alignments_like_plain(rng, kAlphabet, std::span(kOptionSets).first(4), kChinese);
 }
 
 }  // namespace
