@@ -14,27 +14,10 @@
 #include "ja/romaji.h"
 #include "ja/romaji_lattice_builder.h"
 #include "ja/romaji_variant_table.h"
+#include "tests/support/lattice_strings.h"
 
 namespace vokta {
 namespace {
-
-// Every start-to-end path of `lattice`, one string per path (so with repeats), sorted.
-std::vector<std::string> lattice_strings(const Lattice& lattice) {
-  std::vector<std::string> out;
-  std::string path;
-  const auto walk = [&](const auto& self, std::uint64_t node) -> void {
-    if (node == lattice.end()) out.push_back(path);
-    for (const Arc& arc : lattice.outgoing_arcs(node)) {
-      const std::size_t size = path.size();
-      append_utf8(arc.symbol, path);
-      self(self, arc.dst);
-      path.resize(size);
-    }
-  };
-  walk(walk, lattice.start());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 std::vector<std::string> sorted(std::vector<std::string> strings) {
   std::sort(strings.begin(), strings.end());
