@@ -81,8 +81,10 @@ CedictReadingIndex load(const PinyinCase& c) {
   std::vector<PayloadEntry> entries;
   for (const auto& [surface, readings] : c.dict) entries.push_back({surface, readings});
   if (c.indexed) {
-    // A payload without entries needs a version-3 section: the others are too short.
-    const IndexedOptions o{.language = IndexedLanguage::Chinese, .fst_version = c.dict.empty() ? 3 : c.fst_version,
+    // A section of no keys, or of one key of one byte, is too short in versions 1 and 2,
+    // which readers refuse under 36 bytes; such entries need version 3.
+    const bool short_section = c.dict.empty() || (c.dict.size() == 1 && c.dict.begin()->first.size() == 1);
+    const IndexedOptions o{.language = IndexedLanguage::Chinese, .fst_version = short_section ? 3 : c.fst_version,
                            .header_word = c.tone_digits ? 1u : 0u};
     auto index = CedictReadingIndex::from_indexed_owned_bytes(write_indexed_payload(std::move(entries), o));
     fuzz::check(index.ok(), "valid entries load as an indexed payload");
