@@ -153,6 +153,7 @@ void write_text_seeds(const std::filesystem::path& root) {
   pinyin.write("white-space", std::string("\x01\x02\x05\x00", 4) + "\u3000好\n \n\u3000\tkong4\n好\thao3");
   pinyin.write("over-limit", std::string("\x11\x02\x05\x00", 4) + "好\nhao\n好\thao3");
   pinyin.write("no-entries-v1", std::string("\x0e\x00\x00\x00", 4) + "na\n好\thao");
+  pinyin.write("one-byte-surface-v1", std::string("\x0e\x00\x00\x00", 4) + "h\nha\nh\ta");
 
   // max_paths, max_symbols / 4, then the typed text and the reading paths.
   const SeedDir romaji(root, "romaji_text");
