@@ -39,18 +39,7 @@ if [ ${#harnesses[@]} -eq 0 ]; then
 fi
 
 # clang-14 cannot build the tree; Debian's clang-19 can, and ships libFuzzer in compiler-rt.
-packages=(clang-19 libclang-rt-19-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo=sudo
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq "${missing[@]}"
-fi
+tools/install_deps.sh clang-19 libclang-rt-19-dev
 
 mkdir -p build-fuzz
 CC=clang-19 CXX=clang++-19 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
