@@ -4,14 +4,21 @@
 # as YAML, binary and indexed payloads by the test writer. The package (about 1 GB) is
 # fetched with apt-get download into a temporary directory, never kept; to use a copy at
 # hand, set VOKTA_UNIDIC_SOURCE to the .deb or to the extracted lex_3_1.csv.
-#   [VOKTA_UNIDIC_SOURCE=PATH] bench/ja_index.sh [BUILD_DIR]
+# WHAT: "index" (loading, memory, lookups), "paths" (text to romaji readings, over both
+# storages; further arguments go to that program) or "all", the default.
+#   [VOKTA_UNIDIC_SOURCE=PATH] bench/ja_index.sh [BUILD_DIR] [WHAT [BENCHMARK_ARGS...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
+what=${2:-all}
+case $what in
+  index | paths | all) ;;
+  *) echo "WHAT is index, paths or all, not '$what'" >&2; exit 2 ;;
+esac
 mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOKTA_BENCH=ON -DVOKTA_TESTS=OFF \
   -DVOKTA_PYTHON=OFF >"$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-cmake --build "$build" -j 8 --target bench_ja_index vokta-write-artifact >/dev/null
+cmake --build "$build" -j 8 --target bench_ja_index bench_ja_paths vokta-write-artifact >/dev/null
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -54,10 +61,16 @@ writer=$build/tools/vokta-write-artifact
 "$writer" binary-ja "$tmp/entries.tsv" "$tmp/payload.bin"
 "$writer" indexed-ja "$tmp/entries.tsv" "$tmp/payload.indexed"
 
-bench=$build/bench/bench_ja_index
-"$bench" yaml "$tmp/payload.yaml"
-"$bench" binary "$tmp/payload.bin"
-"$bench" indexed "$tmp/payload.indexed"
-"$bench" overhead "$tmp/payload.yaml"
-"$bench" plain-overhead "$tmp/payload.yaml"
-"$bench" lookup "$tmp/payload.yaml" "$tmp/payload.indexed"
+if [[ $what != paths ]]; then
+  bench=$build/bench/bench_ja_index
+  "$bench" yaml "$tmp/payload.yaml"
+  "$bench" binary "$tmp/payload.bin"
+  "$bench" indexed "$tmp/payload.indexed"
+  "$bench" overhead "$tmp/payload.yaml"
+  "$bench" plain-overhead "$tmp/payload.yaml"
+  "$bench" lookup "$tmp/payload.yaml" "$tmp/payload.indexed"
+fi
+if [[ $what != index ]]; then
+  VOKTA_JA_PAYLOAD="$tmp/payload.yaml" VOKTA_JA_INDEXED_PAYLOAD="$tmp/payload.indexed" \
+    "$build/bench/bench_ja_paths" "${@:3}"
+fi

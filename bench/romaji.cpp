@@ -5,12 +5,11 @@
 // into a lattice. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "core/lattice.h"
 #include "core/utf8.h"
 #include "ja/romaji.h"
@@ -102,41 +101,14 @@ BENCHMARK(BM_BuildLattice10);
 BENCHMARK(BM_Expand10);
 BENCHMARK(BM_ExpandAndChain10);
 
-// Prints the usual table, then how the runs compare.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const auto chars = run.counters.find("chars/s");
-      if (chars != run.counters.end()) chars_per_second_[run.benchmark_name()] = chars->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto ratio = [&](const char* name, const char* fast, const char* slow) {
-      const auto f = chars_per_second_.find(fast);
-      const auto s = chars_per_second_.find(slow);
-      if (f == chars_per_second_.end() || s == chars_per_second_.end() || s->second == 0) return;
-      std::printf("%-52s %8.2fx\n", name, f->second / s->second);
-    };
-    ratio("lattice, 10 chars: build_lattice vs expand + chain", "BM_BuildLattice10", "BM_ExpandAndChain10");
-    ratio("10 chars: build_lattice vs expansion alone", "BM_BuildLattice10", "BM_Expand10");
-    ratio("chars/s, 100,000 vs 200 chars (1.0 = linear)", "BM_BuildLattice100000", "BM_BuildLattice200");
-  }
-
- private:
-  std::map<std::string, double> chars_per_second_;
-};
-
 }  // namespace
 }  // namespace vokta
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  vokta::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  // The builder against the alternatives, in characters per second.
+  return vokta::bench::run_benchmarks_with_ratios(
+      argc, argv,
+      {{"lattice, 10 chars: build_lattice vs expand + chain", "BM_BuildLattice10", "BM_ExpandAndChain10", "chars/s"},
+       {"10 chars: build_lattice vs expansion alone", "BM_BuildLattice10", "BM_Expand10", "chars/s"},
+       {"chars/s, 100,000 vs 200 chars (1.0 = linear)", "BM_BuildLattice100000", "BM_BuildLattice200", "chars/s"}});
 }

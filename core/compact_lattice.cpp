@@ -5,6 +5,7 @@
 // few flat arrays sized up front, and every walk is iterative, so a long sequence cannot
 // exhaust the stack.
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "core/expect.h"
@@ -78,14 +79,14 @@ struct SortedSequences {
 // signature: trie nodes with equal ones spell the same endings and become one node.
 class CompactNodes {
  public:
-  // Room for as many nodes as the trie has and for one final per sequence.
-  CompactNodes(std::size_t trie_nodes, std::size_t sequences) {
+  // Room for `nodes` nodes (no more than the trie has) and for one final per sequence.
+  CompactNodes(std::size_t nodes, std::size_t sequences) {
     finals_.reserve(sequences);
-    children_.reserve(trie_nodes - 1);
-    begin_.reserve(trie_nodes + 1);
+    children_.reserve(nodes - 1);
+    begin_.reserve(nodes + 1);
     begin_.emplace_back(0, 0);
     std::size_t slots = 2;
-    while (slots < 2 * trie_nodes) slots *= 2;
+    while (slots < 2 * nodes) slots *= 2;
     slots_.assign(slots, Slot{});
   }
 
@@ -152,8 +153,9 @@ std::uint64_t CompactNodes::intern(std::span<const Symbol> finals, std::span<con
 // The walk over the trie of the sorted sequences. The open nodes are the current
 // sequence's path; their finals and children pile up in two lists, each node's at the
 // end while it is the deepest. A node is minimized when the walk leaves it, so children
-// come before their parent and siblings by ascending symbol. Returns the root's id.
-std::uint64_t minimize(const SortedSequences& sorted, CompactNodes& nodes) {
+// come before their parent and siblings by ascending symbol. Returns the root's id, or
+// nothing as soon as more than `max_nodes` distinct nodes have been made.
+std::optional<std::uint64_t> minimize(const SortedSequences& sorted, CompactNodes& nodes, std::uint64_t max_nodes) {
   struct Open {
     Symbol symbol;  // on the arc from the parent
     std::size_t first_final, first_child;
@@ -176,13 +178,21 @@ std::uint64_t minimize(const SortedSequences& sorted, CompactNodes& nodes) {
   };
   open.push_back({0, 0, 0});  // the root
   for (const auto& [s, shared] : sorted.paths) {
-    while (open.size() > shared + 1) close();
+    while (open.size() > shared + 1) {
+      close();
+      if (nodes.size() > max_nodes) return std::nullopt;
+    }
     for (std::size_t k = shared; k + 1 < s.size(); ++k) open.push_back({s[k], finals.size(), children.size()});
     // Finals of a node arrive ascending, so a repeated sequence repeats the last one.
     if (finals.size() == open.back().first_final || finals.back() != s.back()) finals.push_back(s.back());
   }
-  while (open.size() > 1) close();
-  return close();
+  while (open.size() > 1) {
+    close();
+    if (nodes.size() > max_nodes) return std::nullopt;
+  }
+  const std::uint64_t root = close();
+  if (nodes.size() > max_nodes) return std::nullopt;
+  return root;
 }
 
 // The lattice from start 0 to `end`; the check cannot fail for the arcs built here.
@@ -239,14 +249,30 @@ Lattice chain_lattice(Sequence s) {
   return finished(s.size(), std::move(arcs));
 }
 
-// For non-empty sequences.
+// For non-empty sequences; nothing when the lattice would have more than `max_nodes`
+// nodes or the trie more than `max_trie_nodes`. The end node is the one lattice node
+// that is no compact node.
+template <class Paths>
+std::optional<Lattice> compact_lattice(const Paths& paths, std::uint64_t max_nodes, std::uint64_t max_trie_nodes) {
+  if (max_nodes == 0) return std::nullopt;
+  if (paths.size() == 1) {
+    if (paths[0].size() >= max_nodes || paths[0].size() > max_trie_nodes) return std::nullopt;
+    return chain_lattice(paths[0]);
+  }
+  const SortedSequences sorted(paths);
+  if (sorted.trie_nodes > max_trie_nodes) return std::nullopt;
+  const std::uint64_t max_compact = max_nodes - 1;
+  CompactNodes nodes(static_cast<std::size_t>(std::min<std::uint64_t>(sorted.trie_nodes, max_compact + 1)),
+                     sorted.paths.size());
+  const std::optional<std::uint64_t> root = minimize(sorted, nodes, max_compact);
+  if (!root) return std::nullopt;
+  return build_compact_lattice(nodes, *root);
+}
+
 template <class Paths>
 Lattice compact_lattice(const Paths& paths) {
-  if (paths.size() == 1) return chain_lattice(paths[0]);
-  const SortedSequences sorted(paths);
-  CompactNodes nodes(sorted.trie_nodes, sorted.paths.size());
-  const std::uint64_t root = minimize(sorted, nodes);
-  return build_compact_lattice(nodes, root);
+  constexpr std::uint64_t kAny = std::numeric_limits<std::uint64_t>::max();
+  return *compact_lattice(paths, kAny, kAny);
 }
 
 Lattice expect_valid(Result<Lattice, LatticeError> lattice) {
@@ -272,6 +298,12 @@ Lattice Lattice::from_symbol_paths_compact(std::span<const std::vector<Symbol>> 
 
 Lattice Lattice::from_symbol_paths_compact(std::span<const std::span<const Symbol>> paths) {
   return expect_valid(try_from_symbol_paths_compact(paths));
+}
+
+std::optional<Lattice> Lattice::compact_within(std::span<const std::span<const Symbol>> paths,
+                                               std::uint64_t max_nodes, std::uint64_t max_trie_nodes) {
+  if (paths.empty() || std::any_of(paths.begin(), paths.end(), [](auto p) { return p.empty(); })) return std::nullopt;
+  return compact_lattice(paths, max_nodes, max_trie_nodes);
 }
 
 }  // namespace vokta

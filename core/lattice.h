@@ -98,6 +98,13 @@ class Lattice {
   // The same over views, e.g. into one buffer that holds every sequence.
   static Result<Lattice, LatticeError> try_from_symbol_paths_compact(std::span<const std::span<const Symbol>> paths);
   static Lattice from_symbol_paths_compact(std::span<const std::span<const Symbol>> paths);
+  // The same lattice, or nothing when it would have more than `max_nodes` nodes or its
+  // build would walk a trie of more than `max_trie_nodes` nodes (the trie of the shared
+  // prefixes, whose size is the build's work). Both are known early: the trie's size
+  // once the sequences are ordered, and a lattice too large as soon as that many nodes
+  // are made. For at least one sequence and no empty one (nothing otherwise).
+  static std::optional<Lattice> compact_within(std::span<const std::span<const Symbol>> paths,
+                                               std::uint64_t max_nodes, std::uint64_t max_trie_nodes);
 
   std::uint64_t node_count() const { return node_count_; }
   std::uint64_t start() const { return start_; }

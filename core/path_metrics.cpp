@@ -76,9 +76,10 @@ Result<bool, Refusal> within_damerau_distance(const Lattice& left, const Lattice
 }
 
 double max_normalized_similarity(const Paths& left, const Paths& right) {
+  ReadingSet l(left), r(right);
   ReadingPatterns patterns;
-  patterns.assign(SymbolLists(left));
-  return patterns.best_similarity(SymbolLists(right));
+  patterns.assign(l);
+  return patterns.best_similarity(r);
 }
 
 namespace {

@@ -27,8 +27,8 @@ auto lattice_matrix(std::span<const Lattice> queries, std::span<const Lattice> c
 }
 
 // Each set's readings decoded once, in one flat buffer per set.
-std::vector<SymbolLists> into_char_path_sets(std::vector<PathSet> sets) {
-  std::vector<SymbolLists> out;
+std::vector<ReadingSet> into_char_path_sets(std::vector<PathSet> sets) {
+  std::vector<ReadingSet> out;
   out.reserve(sets.size());
   for (PathSet& set : sets) {
     out.emplace_back(set);
@@ -41,15 +41,16 @@ std::vector<SymbolLists> into_char_path_sets(std::vector<PathSet> sets) {
 template <class Score>
 Result<Matrix<double>, Refusal> similarity_matrix(std::vector<PathSet> queries, std::vector<PathSet> choices,
                                                   Score&& score) {
-  const std::vector<SymbolLists> q = into_char_path_sets(std::move(queries));
-  const std::vector<SymbolLists> c = into_char_path_sets(std::move(choices));
-  // A row's readings meet every choice, so their patterns are built once per row.
+  std::vector<ReadingSet> q = into_char_path_sets(std::move(queries));
+  std::vector<ReadingSet> c = into_char_path_sets(std::move(choices));
+  // A row's readings meet every choice, so their patterns are built once per row; what
+  // a set builds for the search (its groups and lattices) serves every cell it is in.
   ReadingPatterns patterns;
   Matrix<double> rows(q.size());
   for (std::size_t i = 0; i < q.size(); ++i) {
     rows[i].reserve(c.size());
     patterns.assign(q[i]);
-    for (const SymbolLists& choice : c) {
+    for (ReadingSet& choice : c) {
       auto value = score(patterns.best_similarity(choice));
       if (!value) return Err{std::move(value).error()};
       rows[i].push_back(*value);

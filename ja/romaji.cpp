@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "core/expect.h"
@@ -216,6 +217,28 @@ std::string RomajiUnit::text() const {
   return out;
 }
 
+std::optional<RomajiUnit> unit_at(std::span<const Symbol> chars, std::size_t i, bool strict) {
+  const Symbol c = chars[i];
+  const Symbol m = fold_katakana(c);
+  // Kana are neither white space nor punctuation, so they may skip those rules.
+  if (is_kana_unit_char(m)) {
+    // The next character is folded too but not checked: only a whole key joins it.
+    if (i + 1 < chars.size()) {
+      const Symbol pair[2] = {m, fold_katakana(chars[i + 1])};
+      const int pair_row = RomajiVariantTable::find_index(pair);
+      if (pair_row >= 0) return RomajiUnit{RomajiUnitKind::Kana, 2, static_cast<std::int16_t>(pair_row), {m, pair[1]}};
+    }
+    return RomajiUnit::kana(m);
+  }
+  if ((c >= 0x09 && c <= 0x0D) || c == 0x20) return RomajiUnit::ascii(' ');
+  if (c < 0x80) return RomajiUnit::ascii(c);
+  if (is_white_space(c)) return RomajiUnit::ascii(' ');
+  if (!strict && is_typed_punctuation(c)) return RomajiUnit::passthrough(c);
+  return std::nullopt;
+}
+
+bool has_spellings(const RomajiUnit& unit) { return unit.kind != RomajiUnitKind::Kana || row_of(unit) != nullptr; }
+
 Result<Unit, JaLatticeError> append_segment(std::string_view text, bool strict, std::vector<RomajiUnit>& units) {
   const std::size_t before = units.size();
   const std::vector<Symbol> chars = to_symbols(text);
@@ -223,32 +246,13 @@ Result<Unit, JaLatticeError> append_segment(std::string_view text, bool strict, 
   if (const std::size_t wanted = before + chars.size(); wanted > units.capacity()) {
     units.reserve(std::max(wanted, 2 * units.capacity()));
   }
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    const Symbol c = chars[i];
-    const Symbol m = fold_katakana(c);
-    // Kana are neither white space nor punctuation, so they may skip those rules.
-    if (is_kana_unit_char(m)) {
-      // The next character is folded too but not checked: only a whole key joins it.
-      const Symbol pair[2] = {m, i + 1 < chars.size() ? fold_katakana(chars[i + 1]) : 0};
-      const int pair_row = i + 1 < chars.size() ? RomajiVariantTable::find_index(pair) : -1;
-      if (pair_row >= 0) {
-        units.push_back({RomajiUnitKind::Kana, 2, static_cast<std::int16_t>(pair_row), {pair[0], pair[1]}});
-        ++i;
-      } else {
-        units.push_back(RomajiUnit::kana(m));
-      }
-    } else if ((c >= 0x09 && c <= 0x0D) || c == 0x20) {
-      units.push_back(RomajiUnit::ascii(' '));
-    } else if (c < 0x80) {
-      units.push_back(RomajiUnit::ascii(c));
-    } else if (is_white_space(c)) {
-      units.push_back(RomajiUnit::ascii(' '));
-    } else if (!strict && is_typed_punctuation(c)) {
-      units.push_back(RomajiUnit::passthrough(c));
-    } else {
+  for (std::size_t i = 0; i < chars.size(); i += units.back().size) {
+    const std::optional<RomajiUnit> unit = unit_at(chars, i, strict);
+    if (!unit) {
       units.resize(before);
-      return Err{JaLatticeError::unsupported_character(c, i)};
+      return Err{JaLatticeError::unsupported_character(chars[i], i)};
     }
+    units.push_back(*unit);
   }
   return Unit{};
 }
@@ -391,22 +395,33 @@ Result<std::vector<std::string>, JaLatticeError> romaji_paths_with_limits(std::s
   return romaji_paths_from_units(*units, limits.max_romaji_paths, limits.max_romaji_symbols);
 }
 
+namespace {
+
+// The spellings of one reading path: its segments cut into `units` (a reused list), each
+// strictly unless direct, and expanded under the fixed bounds.
+Result<PathList, JaLatticeError> expand_reading_path(const DictionaryReadingPath& path,
+                                                     std::vector<RomajiUnit>& units) {
+  units.clear();
+  std::uint64_t input_chars = 0;
+  for (const DictionaryReadingSegment& segment : path.segments) {
+    input_chars = saturating_add(input_chars, char_count(segment.reading));
+    if (input_chars > kRomajiMaxInputChars) {
+      return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::InputCharacters, input_chars, kRomajiMaxInputChars)};
+    }
+    if (auto cut = append_segment(segment.reading, !segment.direct, units); !cut) return Err{std::move(cut).error()};
+  }
+  return expand_units(units, kRomajiMaxPaths, kRomajiMaxSymbols);
+}
+
+}  // namespace
+
 Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_readings(
     std::span<const DictionaryReadingPath> paths) {
   std::vector<std::string> result;
   std::uint64_t result_chars = 0;
   std::vector<RomajiUnit> units;
   for (const DictionaryReadingPath& path : paths) {
-    units.clear();
-    std::uint64_t input_chars = 0;
-    for (const DictionaryReadingSegment& segment : path.segments) {
-      input_chars = saturating_add(input_chars, char_count(segment.reading));
-      if (input_chars > kRomajiMaxInputChars) {
-        return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::InputCharacters, input_chars, kRomajiMaxInputChars)};
-      }
-      if (auto cut = append_segment(segment.reading, !segment.direct, units); !cut) return Err{std::move(cut).error()};
-    }
-    auto strings = expand_units(units, kRomajiMaxPaths, kRomajiMaxSymbols);
+    auto strings = expand_reading_path(path, units);
     if (!strings) return Err{std::move(strings).error()};
     const std::uint64_t count = saturating_add(result.size(), strings->size());
     if (count > kRomajiMaxPaths) {
@@ -421,6 +436,17 @@ Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_rea
   }
   if (result.empty()) return Err{JaLatticeError::no_readings()};
   return result;
+}
+
+// One path's expansion is within the bounds of the list form already (its last step's
+// running sum is the characters of all its strings), and holds at least one string.
+Result<Unit, JaLatticeError> for_each_romaji_path_of(const DictionaryReadingPath& path,
+                                                     const std::function<void(std::string_view)>& visit) {
+  std::vector<RomajiUnit> units;
+  auto strings = expand_reading_path(path, units);
+  if (!strings) return Err{std::move(strings).error()};
+  for (std::size_t i = 0; i < strings->size(); ++i) visit(strings->at(i));
+  return Unit{};
 }
 
 }  // namespace vokta

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +49,12 @@ struct RomajiUnit {
     return l.kind == r.kind && l.size == r.size && l.chars == r.chars;
   }
 };
+
+// The unit that `segment` makes at character i of `chars` (a two-character kana unit takes
+// chars[i + 1] too), or none when chars[i] is unsupported.
+std::optional<RomajiUnit> unit_at(std::span<const Symbol> chars, std::size_t i, bool strict);
+// Whether `unit` has spellings: any unit but a kana unit without a row of the kana table.
+bool has_spellings(const RomajiUnit& unit);
 
 // The units of `text`, or UnsupportedCharacter for its first character that no rule takes.
 // `strict` is set for RomajiSegmentMode::Reading.
@@ -200,5 +208,9 @@ Result<std::vector<std::string>, JaLatticeError> romaji_paths_with_limits(std::s
 // by the fixed limits, and so is the whole list. No path at all is NoReadings.
 Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_readings(
     std::span<const DictionaryReadingPath> paths);
+// The strings romaji_paths_from_segmented_readings gives for `path` alone, or its error,
+// each handed to `visit` as a view valid during the call only.
+Result<Unit, JaLatticeError> for_each_romaji_path_of(const DictionaryReadingPath& path,
+                                                     const std::function<void(std::string_view)>& visit);
 
 }  // namespace vokta

@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint64_t kModulus = (std::uint64_t{1} << 61) - 1;
 constexpr std::uint64_t kBase = 0x1d3b9f0e6c4a257ULL;
 
-std::uint64_t mul_mod(std::uint64_t a, std::uint64_t b) {
+constexpr std::uint64_t mul_mod(std::uint64_t a, std::uint64_t b) {
   __extension__ using Wide = unsigned __int128;
   const Wide p = static_cast<Wide>(a) * b;
   std::uint64_t r = static_cast<std::uint64_t>(p & kModulus) + static_cast<std::uint64_t>(p >> 61);
@@ -22,13 +22,28 @@ std::uint64_t mul_mod(std::uint64_t a, std::uint64_t b) {
   return r;
 }
 
-std::uint64_t add_mod(std::uint64_t a, std::uint64_t b) {
+constexpr std::uint64_t add_mod(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t r = a + b;
   return r >= kModulus ? r - kModulus : r;
 }
 
 // Bytes count from 1, so that a trailing zero byte still changes the hash.
 std::uint64_t byte_value(char c) { return static_cast<unsigned char>(c) + std::uint64_t{1}; }
+
+std::uint64_t sub_mod(std::uint64_t a, std::uint64_t b) { return a >= b ? a - b : a + kModulus - b; }
+
+constexpr std::uint64_t pow_mod(std::uint64_t base, std::uint64_t exponent) {
+  std::uint64_t r = 1;
+  for (; exponent != 0; exponent >>= 1) {
+    if (exponent & 1) r = mul_mod(r, base);
+    base = mul_mod(base, base);
+  }
+  return r;
+}
+
+// The modulus is prime, so the base has an inverse: base^(modulus - 2).
+constexpr std::uint64_t kInverseBase = pow_mod(kBase, kModulus - 2);
+static_assert(mul_mod(kBase, kInverseBase) == 1);
 
 KeyHead with_colon_first(KeyHead head) {
   head.colon_first = true;
@@ -56,6 +71,32 @@ KeyHead SuffixHeadHasher::head(std::size_t offset, bool colon_first) {
   }
   const KeyHead head{buffer_.substr(offset), false, hash_, power_};
   return colon_first ? with_colon_first(head) : head;
+}
+
+SubstringHeadHasher::SubstringHeadHasher(std::string_view buffer, std::span<const std::size_t> cuts)
+    : buffer_(buffer), cuts_(cuts) {
+  prefix_.reserve(cuts.size());
+  power_.reserve(cuts.size());
+  inverse_power_.reserve(cuts.size());
+  std::uint64_t hash = 0, power = 1, inverse = 1;
+  std::size_t at = 0;
+  for (std::size_t cut : cuts) {
+    for (; at < cut; ++at) {
+      hash = add_mod(hash, mul_mod(byte_value(buffer[at]), power));
+      power = mul_mod(power, kBase);
+      inverse = mul_mod(inverse, kInverseBase);
+    }
+    prefix_.push_back(hash);
+    power_.push_back(power);
+    inverse_power_.push_back(inverse);
+  }
+}
+
+// hash(buffer[a .. b)) = (prefix(b) - prefix(a)) / base^a.
+KeyHead SubstringHeadHasher::head(std::size_t from, std::size_t to) const {
+  const std::uint64_t hash = mul_mod(sub_mod(prefix_[to], prefix_[from]), inverse_power_[from]);
+  const std::uint64_t power = mul_mod(power_[to], inverse_power_[from]);
+  return KeyHead{buffer_.substr(cuts_[from], cuts_[to] - cuts_[from]), false, hash, power};
 }
 
 // Walks the bytes of one key segment by segment: the head (":" first when flagged),

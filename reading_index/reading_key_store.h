@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,23 @@ class SuffixHeadHasher {
   std::uint64_t power_ = 1;
 };
 
+// Builds the head of any piece of one buffer that runs between two of its cuts, in
+// constant time, after one pass over the buffer.
+class SubstringHeadHasher {
+ public:
+  // `cuts`: ascending offsets into `buffer`, its first 0.
+  SubstringHeadHasher(std::string_view buffer, std::span<const std::size_t> cuts);
+  // The head of buffer[cuts[from] .. cuts[to]), from <= to.
+  KeyHead head(std::size_t from, std::size_t to) const;
+
+ private:
+  std::string_view buffer_;
+  std::span<const std::size_t> cuts_;
+  std::vector<std::uint64_t> prefix_;         // the hash of buffer[0 .. cuts[k])
+  std::vector<std::uint64_t> power_;          // the base raised to cuts[k]
+  std::vector<std::uint64_t> inverse_power_;  // its inverse
+};
+
 class ReadingKeyStore {
  public:
   struct Range {
@@ -63,8 +81,25 @@ class ReadingKeyStore {
   // Appends the key of entry `e`.
   void append_key(std::size_t e, std::string& out) const;
 
+  // What entry `e` is made of: its head (as add_head numbered it) with the head's text
+  // (after a ":" when colon_first), the group it was added in (groups count from 0, the
+  // root's, in the order they are begun), and the entry its key goes on with, kNoTail
+  // after the last head.
+  static constexpr std::size_t kNoTail = SIZE_MAX;
+  struct EntryParts {
+    std::size_t head = 0;
+    std::string_view text;
+    bool colon_first = false;
+    std::size_t group = 0;
+    std::size_t tail = kNoTail;
+  };
+  EntryParts parts(std::size_t e) const {
+    const Head& h = heads_[entries_[e].head];
+    return {entries_[e].head, h.text, h.colon_first, h.group, entries_[e].tail};
+  }
+
  private:
-  static constexpr std::size_t kNone = SIZE_MAX;
+  static constexpr std::size_t kNone = kNoTail;
 
   struct Head {
     std::string_view text;

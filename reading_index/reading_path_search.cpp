@@ -37,6 +37,9 @@ class Search {
     return true;
   }
 
+  // Keeps what segments() needs: which heads are direct.
+  void record_segments() { direct_heads_.assign(chars() + 1, kNoHead); }
+
   // Each key walks its chain once.
   SpelledKeys keys() const {
     SpelledKeys out;
@@ -48,30 +51,64 @@ class Search {
     return out;
   }
 
+  // Each key with the pieces of its stored entry's chain, one per head.
+  SegmentedKeys segments() const {
+    SegmentedKeys out{keys(), {}, {}};
+    out.segment_ends.reserve(paths_[0].size());
+    std::size_t reading_end = 0;
+    for (std::size_t e = paths_[0].begin; e < paths_[0].end; ++e) {
+      for (ReadingKeyStore::EntryParts part = keys_.parts(e); part.tail != ReadingKeyStore::kNoTail;) {
+        const ReadingKeyStore::EntryParts next = keys_.parts(part.tail);
+        const std::size_t begin = position_of_group(part.group), end = position_of_group(next.group);
+        reading_end += part.text.size() + (part.colon_first ? 1 : 0);
+        out.segments.push_back({boundaries_[begin], boundaries_[end], reading_end, part.head == direct_heads_[begin]});
+        part = next;
+      }
+      out.segment_ends.push_back(out.segments.size());
+    }
+    return out;
+  }
+
  private:
   bool collect_candidates(std::size_t i) {
     candidates_.clear();
     readings_.clear();
     const std::size_t n = chars();
     const std::size_t last = options_.max_span_chars >= n - i ? n : i + options_.max_span_chars;
+    if (longest_only_ && hooks_.longest_lookup == LongestMatchLookup::LongestFirst) {
+      for (std::size_t j = last; j > i; --j) {
+        if (paths_[j].empty()) continue;
+        switch (look_up(i, j)) {
+          case SpanLookup::Failed:
+            return false;
+          case SpanLookup::Found:
+            return true;
+          case SpanLookup::Absent:
+            break;
+        }
+      }
+      return true;
+    }
     for (std::size_t j = i + 1; j <= last; ++j) {
       if (paths_[j].empty()) continue;
-      const std::size_t first = readings_.size();
-      switch (hooks_.lookup(text_.substr(boundaries_[i], boundaries_[j] - boundaries_[i]), readings_)) {
-        case SpanLookup::Failed:
-          return false;
-        case SpanLookup::Found:
-          candidates_.push_back({j, first, readings_.size() - first});
-          break;
-        case SpanLookup::Absent:
-          break;
-      }
+      if (look_up(i, j) == SpanLookup::Failed) return false;
     }
     if (longest_only_ && !candidates_.empty()) candidates_.erase(candidates_.begin(), candidates_.end() - 1);
     return true;
   }
 
+  // A span found becomes a candidate.
+  SpanLookup look_up(std::size_t i, std::size_t j) {
+    const std::size_t first = readings_.size();
+    const SpanLookup found = hooks_.lookup(text_.substr(boundaries_[i], boundaries_[j] - boundaries_[i]), readings_);
+    if (found == SpanLookup::Found) candidates_.push_back({j, first, readings_.size() - first});
+    return found;
+  }
+
   std::size_t chars() const { return boundaries_.size() - 1; }
+
+  // Position i is processed in group n - i, the root being group 0 at position n.
+  std::size_t position_of_group(std::size_t group) const { return chars() - group; }
 
   // Fills the open group of position i in generation order until it is full.
   void extend(std::size_t i) {
@@ -84,7 +121,10 @@ class Search {
     }
     if (hooks_.direct == nullptr) return;
     const std::size_t e = hooks_.direct->run_end(i);
-    if (e != DirectSpans::kNoRun && !paths_[e].empty()) add_all(keys_.add_head(hooks_.direct->head(i)), paths_[e]);
+    if (e == DirectSpans::kNoRun || paths_[e].empty()) return;
+    const std::size_t head = keys_.add_head(hooks_.direct->head(i));
+    if (!direct_heads_.empty()) direct_heads_[i] = head;
+    add_all(head, paths_[e]);
   }
 
   // False once the group is full.
@@ -105,9 +145,20 @@ class Search {
   std::vector<ReadingKeyStore::Range> paths_;
   std::vector<Candidate> candidates_;
   std::vector<std::string_view> readings_;
+  static constexpr std::size_t kNoHead = SIZE_MAX;
+  std::vector<std::size_t> direct_heads_;  // per position, when segments are recorded
 };
 
 }  // namespace
+
+std::optional<SegmentedKeys> search_segmented_reading_keys(std::string_view text, const DictionaryOptions& options,
+                                                           const ReadingSearchHooks& hooks) {
+  if (text.empty() || options.max_span_chars == 0 || options.max_paths == 0) return SegmentedKeys{};
+  Search search(text, options, hooks);
+  search.record_segments();
+  if (!search.run()) return std::nullopt;
+  return search.segments();
+}
 
 std::optional<SpelledKeys> search_spelled_reading_keys(std::string_view text, const DictionaryOptions& options,
                                                        const ReadingSearchHooks& hooks) {

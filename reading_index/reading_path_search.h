@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,10 +40,16 @@ class DirectSpans {
 // spans (then every candidate counts beside them).
 enum class LongestMatchRule { Always, WithoutDirectSpans };
 
+// Where longest_match_only holds, the spans from a position are looked up in ascending
+// length and the last one found is kept, or from the longest down, stopping at the first
+// found. The two agree on every lookup that succeeds.
+enum class LongestMatchLookup { AllSpans, LongestFirst };
+
 struct ReadingSearchHooks {
   const SpanReadingsFn& lookup;
   const DirectSpans* direct = nullptr;  // none: dictionary spans only
   LongestMatchRule longest_match = LongestMatchRule::Always;
+  LongestMatchLookup longest_lookup = LongestMatchLookup::AllSpans;
 };
 
 // Keys spelled one after another into one buffer: key k ends at ends[k] and starts where
@@ -58,6 +65,35 @@ struct SpelledKeys {
   }
 };
 
+// One piece of a key's winning path: a dictionary span or a direct span of the text, and
+// where its reading ends within the spelled key (it starts where the previous piece's ends).
+struct SearchedSegment {
+  std::size_t text_begin = 0, text_end = 0;  // the span, as byte offsets into the text
+  std::size_t reading_end = 0;               // a byte offset into SpelledKeys::spelled
+  bool direct = false;
+};
+
+// The keys, and for each the path that first gave it (a path that repeats a key is
+// dropped): key k's pieces are segments[segment_ends[k - 1] .. segment_ends[k]) in text
+// order (key 0's from 0).
+struct SegmentedKeys {
+  SpelledKeys keys;
+  std::vector<SearchedSegment> segments;
+  std::vector<std::size_t> segment_ends;
+
+  std::span<const SearchedSegment> segments_of(std::size_t k) const {
+    const std::size_t begin = k == 0 ? 0 : segment_ends[k - 1];
+    return std::span<const SearchedSegment>(segments).subspan(begin, segment_ends[k] - begin);
+  }
+  // The reading of piece `s` of key k.
+  std::string_view reading(std::size_t k, std::size_t s) const {
+    const auto pieces = segments_of(k);
+    const std::size_t key_begin = k == 0 ? 0 : keys.ends[k - 1];
+    const std::size_t begin = s == 0 ? key_begin : pieces[s - 1].reading_end;
+    return std::string_view(keys.spelled).substr(begin, pieces[s].reading_end - begin);
+  }
+};
+
 // The readings of the whole text in ascending byte order, without repeats; nothing when a
 // lookup failed. The options are taken as they are (their limits are the caller's check).
 std::optional<std::vector<std::string>> search_reading_keys(std::string_view text, const DictionaryOptions& options,
@@ -65,5 +101,8 @@ std::optional<std::vector<std::string>> search_reading_keys(std::string_view tex
 // The same readings in one buffer, for callers that need no string of their own per key.
 std::optional<SpelledKeys> search_spelled_reading_keys(std::string_view text, const DictionaryOptions& options,
                                                        const ReadingSearchHooks& hooks);
+// The same readings, each with the pieces of its winning path.
+std::optional<SegmentedKeys> search_segmented_reading_keys(std::string_view text, const DictionaryOptions& options,
+                                                           const ReadingSearchHooks& hooks);
 
 }  // namespace vokta

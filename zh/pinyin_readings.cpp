@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/path_metrics.h"
 #include "core/string_distance.h"
 #include "core/utf8.h"
 #include "zh/pinyin.h"
@@ -122,16 +123,7 @@ Result<double, CnLatticeError> normalized_similarity_with_zh_index(std::string_v
   if (!left_paths) return Err{std::move(left_paths).error()};
   auto right_paths = zh_or_direct_pinyin_paths(right, index, options);
   if (!right_paths) return Err{std::move(right_paths).error()};
-  const SymbolReadings lefts(*left_paths), rights(*right_paths);
-  StringDistanceWorkspace workspace;
-  double best = 0.0;
-  for (std::size_t l = 0; l < lefts.size(); ++l) {
-    for (std::size_t r = 0; r < rights.size(); ++r) {
-      best = workspace.max_similarity(lefts[l], rights[r], best);
-      if (best == 1.0) return best;
-    }
-  }
-  return best;
+  return max_normalized_similarity(*left_paths, *right_paths);
 }
 
 }  // namespace vokta

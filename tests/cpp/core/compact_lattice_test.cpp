@@ -201,6 +201,42 @@ TEST(CompactLattice, LargerSetsAsVectorsAndViewsMatchReference) {
   }
 }
 
+// The limited build gives the same lattice within its limits and nothing beyond either:
+// the lattice's node count, and the prefix trie's (the root and every distinct proper
+// prefix that some sequence extends by more than one symbol).
+TEST(CompactLattice, WithinLimitsOrNothing) {
+  std::mt19937 rng(13);
+  constexpr Symbol alphabet[] = {'a', 'b', 0x4E00, 0x1F600};
+  constexpr std::uint64_t kAny = ~std::uint64_t{0};
+  for (int round = 0; round < 200; ++round) {
+    std::vector<Seq> paths(std::uniform_int_distribution<int>(1, 30)(rng));
+    for (Seq& p : paths) {
+      p.resize(std::uniform_int_distribution<std::size_t>(1, 6)(rng));
+      for (Symbol& c : p) c = alphabet[std::uniform_int_distribution<int>(0, 3)(rng)];
+    }
+    if (round % 2 == 0) std::sort(paths.begin(), paths.end());
+    std::set<Seq> prefixes{Seq()};
+    for (const Seq& p : paths) {
+      for (std::size_t k = 1; k < p.size(); ++k) prefixes.insert(Seq(p.begin(), p.begin() + k));
+    }
+    const std::uint64_t trie = prefixes.size();
+    const std::vector<std::span<const Symbol>> views(paths.begin(), paths.end());
+    const Lattice full = Lattice::from_symbol_paths_compact(views);
+    const std::uint64_t nodes = full.node_count();
+    const std::string label = "round " + std::to_string(round);
+    const std::optional<Lattice> exact = Lattice::compact_within(views, nodes, trie);
+    ASSERT_TRUE(exact) << label;
+    EXPECT_EQ(arcs_of(*exact), arcs_of(full)) << label;
+    EXPECT_EQ(exact->node_count(), nodes) << label;
+    EXPECT_FALSE(Lattice::compact_within(views, nodes - 1, kAny)) << label;
+    EXPECT_FALSE(Lattice::compact_within(views, kAny, trie - 1)) << label;
+  }
+  const Seq one{'a'}, none;
+  EXPECT_FALSE(Lattice::compact_within({}, kAny, kAny));
+  EXPECT_FALSE(Lattice::compact_within(std::vector<std::span<const Symbol>>{none}, kAny, kAny));
+  EXPECT_FALSE(Lattice::compact_within(std::vector<std::span<const Symbol>>{one, none}, kAny, kAny));
+}
+
 TEST(CompactLattice, ViewsFollowTheEmptyPathRules) {
   const Seq one{'a'};
   const Seq none;

@@ -54,4 +54,13 @@ inline double plain_similarity(const std::string& a, const std::string& b) {
   return normalized_similarity_from_distance(plain_levenshtein(a, b), char_count(a), char_count(b));
 }
 
+// The best similarity over all pairs, every pair compared with the full table.
+inline double plain_best_similarity(const std::vector<std::string>& left, const std::vector<std::string>& right) {
+  double best = 0.0;
+  for (const std::string& l : left) {
+    for (const std::string& r : right) best = std::max(best, plain_similarity(l, r));
+  }
+  return best;
+}
+
 }  // namespace vokta::text_samples

@@ -350,6 +350,20 @@ TEST(Romaji, SegmentedReadings) {
     const auto strings = romaji_paths_from_segmented_readings(c.paths);
     EXPECT_EQ(strings.ok() ? "" : display(strings.error()), c.error) << c.error;
   }
+  // One path alone: the visiting form gives the list form's strings, or its error.
+  std::vector<DictionaryReadingPath> singles = {path({}), path({{"x", "か・", false}}), path({{"・", "・", true}})};
+  for (const LimitCase& c : cases) singles.insert(singles.end(), c.paths.begin(), c.paths.end());
+  for (const DictionaryReadingPath& p : singles) {
+    const auto listed = romaji_paths_from_segmented_readings(std::span(&p, 1));
+    std::vector<std::string> visited;
+    const auto done = for_each_romaji_path_of(p, [&](std::string_view s) { visited.emplace_back(s); });
+    ASSERT_EQ(done.ok(), listed.ok());
+    if (listed.ok()) {
+      EXPECT_EQ(visited, *listed);
+    } else {
+      EXPECT_EQ(done.error(), listed.error());
+    }
+  }
 }
 
 TEST(JaLatticeError, DisplayTexts) {

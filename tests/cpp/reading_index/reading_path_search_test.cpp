@@ -62,6 +62,16 @@ TEST(ReadingPathSearch, MatchesPlainSearchOnRandomInputs) {
       ASSERT_TRUE(keys.has_value());
       ASSERT_EQ(*keys, reference_search(c.text, c.options, c.dict, c.allow_direct ? &digits : nullptr, rule))
           << "round " << round << " text '" << c.text << "'";
+      // The winning path of every key, and the longest span found first where that counts.
+      for (LongestMatchLookup order : {LongestMatchLookup::AllSpans, LongestMatchLookup::LongestFirst}) {
+        auto segmented =
+            search_segmented_reading_keys(c.text, c.options, {lookup, direct ? &*direct : nullptr, rule, order});
+        ASSERT_TRUE(segmented.has_value());
+        ASSERT_EQ(as_reference_paths(c.text, *segmented),
+                  reference_path_search(c.text, c.options, exact_lookup_in(c.dict), c.allow_direct ? &digits : nullptr,
+                                        rule, order == LongestMatchLookup::LongestFirst))
+            << "round " << round << " text '" << c.text << "'";
+      }
     }
   }
 }
@@ -90,6 +100,21 @@ TEST(ReadingPathSearch, LookupFailureEndsTheSearch) {
   const DigitSpans direct("\u4f60\u597d");
   EXPECT_FALSE(search_reading_keys("\u4f60\u597d", o, {failing, &direct}).has_value());
   EXPECT_EQ(calls, 1);
+}
+
+// From the longest down, the first span found ends the lookups of its position.
+TEST(ReadingPathSearch, LongestFirstLookupStopsAtTheFirstHit) {
+  std::vector<std::string> asked;
+  const ReferenceDictionary dict = {{"a", {"1"}}, {"ab", {"2"}}, {"b", {"3"}}};
+  const SpanReadingsFn inner = lookup_in(dict);
+  const SpanReadingsFn record = [&](std::string_view surface, std::vector<std::string_view>& readings) {
+    asked.emplace_back(surface);
+    return inner(surface, readings);
+  };
+  const DictionaryOptions o{8, 16, true, std::nullopt};
+  EXPECT_EQ(search_reading_keys("ab", o, {record, nullptr, LongestMatchRule::Always, LongestMatchLookup::LongestFirst}),
+            std::vector<std::string>{"2"});
+  EXPECT_EQ(asked, (std::vector<std::string>{"b", "ab"}));
 }
 
 TEST(ReadingPathSearch, SpansWithoutCompletionAreNeverLookedUp) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <utility>
 
+#include "tests/cpp/core/random_text.h"
 #include "zh/pinyin_readings.h"
 
 namespace vokta {
@@ -280,6 +282,41 @@ TEST(PinyinSimilarity, BestPairOfReadings) {
   EXPECT_EQ(display(unreadable.error()), "unsupported direct pinyin input \"\u8bf4\"");
   const auto left_first = normalized_similarity_with_zh_index("\u00e9", "\u8bf4", index, options());
   EXPECT_EQ(display(left_first.error()), "unsupported direct pinyin input \"\u00e9\"");
+}
+
+// Texts of up to eight characters, most of them with several readings, so that a text
+// has up to thousands of readings (cut by max_paths): the similarity is the best pair of
+// the two lists of readings, compared one pair at a time.
+TEST(PinyinSimilarity, SameValueAsEveryPairOfReadings) {
+  const CedictReadingIndex index = make_index({
+      {"\u597d", {"hao3", "hao4"}},
+      {"\u4e2d", {"zhong1", "zhong4"}},
+      {"\u5417", {"ma5", "ma2", "ma1"}},
+      {"\u7eff", {"lv4", "lu4"}},
+      {"\u4f60", {"ni3"}},
+      {"\u4f60\u597d", {"ni3hao3"}},
+      {"\u4e2d\u56fd", {"zhong1guo2"}},
+      {"\u56fd", {"guo2"}},
+  });
+  const std::vector<std::string> chars = {"\u597d", "\u4e2d", "\u5417", "\u7eff", "\u4f60", "\u56fd"};
+  std::mt19937 rng(29);
+  const auto text = [&] {
+    std::string out;
+    for (std::size_t n = std::uniform_int_distribution<std::size_t>(1, 8)(rng); n > 0; --n) {
+      out += chars[std::uniform_int_distribution<std::size_t>(0, chars.size() - 1)(rng)];
+    }
+    return out;
+  };
+  for (int round = 0; round < 60; ++round) {
+    const std::string left = text();
+    const std::string right = round % 4 == 0 ? std::string("ni3 hao3") : text();
+    const DictionaryOptions o = options(8, std::uint64_t{1} << (2 + round % 9));
+    const auto s = normalized_similarity_with_zh_index(left, right, index, o);
+    ASSERT_TRUE(s) << display(s.error());
+    const auto l = zh_or_direct_pinyin_paths(left, index, o);
+    const auto r = zh_or_direct_pinyin_paths(right, index, o);
+    EXPECT_EQ(*s, text_samples::plain_best_similarity(*l, *r)) << left << " / " << right;
+  }
 }
 
 TEST(CnLatticeError, Texts) {

@@ -1,0 +1,254 @@
+#include "ja/unidic_romaji_readings.h"
+
+#include <algorithm>
+
+#include "core/path_metrics.h"
+#include "ja/romaji.h"
+#include "ja/romaji_variant_table.h"
+#include "ja/unidic_segmentation.h"
+
+namespace vokta {
+namespace {
+
+using Error = UnidicArtifactPayloadError;
+
+JaLatticeError payload_error(const Error& e) { return JaLatticeError::payload(display(e)); }
+
+bool is_ascii_alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool has_ascii_alnum(std::string_view text) { return std::any_of(text.begin(), text.end(), is_ascii_alnum); }
+
+bool is_unreadable(const JaLatticeError& e) {
+  return e.kind == JaLatticeErrorKind::UnsupportedCharacter || e.kind == JaLatticeErrorKind::MissingVariant;
+}
+
+// The first max_readings_per_segment of `count` readings, all when it is absent.
+std::size_t readings_to_use(std::size_t count, const DictionaryOptions& options) {
+  return static_cast<std::size_t>(std::min<std::uint64_t>(count, options.max_readings_per_segment.value_or(count)));
+}
+
+// The readings of the whole text, none when it is no surface.
+Result<std::vector<std::string_view>, JaLatticeError> whole_text_readings(const UnidicReadingIndex& index,
+                                                                          std::string_view text) {
+  std::vector<std::string_view> readings;
+  std::string folded;
+  auto found = index.try_readings_into(text, readings, folded);
+  if (!found) return Err{payload_error(found.error())};
+  if (!*found) readings.clear();
+  return readings;
+}
+
+Result<std::vector<DictionaryReadingPath>, JaLatticeError> dictionary_paths(const UnidicReadingIndex& index,
+                                                                            std::string_view text,
+                                                                            const DictionaryOptions& options,
+                                                                            bool allow_direct) {
+  auto paths = reading_paths_with_stats_inner(index, text, options, allow_direct);
+  if (!paths) return Err{payload_error(paths.error())};
+  return std::move(*paths);
+}
+
+// Typed text with an ASCII letter or digit: read as typed, as the whole text's readings
+// and, when the text asks for it, through the segmentations that admit typed runs.
+Result<std::optional<Lattice>, JaLatticeError> direct_ascii_lattice(std::string_view text,
+                                                                    const UnidicReadingIndex& index,
+                                                                    const DictionaryOptions& options) {
+  std::vector<RomajiSegmentedInput> inputs{{{std::string(text), RomajiSegmentMode::Direct}}};
+  auto readings = whole_text_readings(index, text);
+  if (!readings) return Err{std::move(readings).error()};
+  extend_exact_dictionary_lattice_inputs(inputs, *readings, options);
+  auto hybrid = should_try_hybrid_for_direct_ascii(text, index);
+  if (!hybrid) return Err{std::move(hybrid).error()};
+  if (*hybrid) {
+    auto paths = dictionary_paths(index, text, options, true);
+    if (!paths) return Err{std::move(paths).error()};
+    for (const DictionaryReadingPath& path : *paths) inputs.push_back(dictionary_lattice_input(path));
+  }
+  // Never none: the typed input reads.
+  return romaji_lattice_from_supported_segmented_readings(inputs);
+}
+
+Result<std::vector<std::string>, JaLatticeError> direct_ascii_paths(std::string_view text,
+                                                                    const UnidicReadingIndex& index,
+                                                                    const DictionaryOptions& options,
+                                                                    std::vector<std::string> direct) {
+  RomajiStringSet set;
+  for (const std::string& s : direct) set.insert(s);
+  auto readings = whole_text_readings(index, text);
+  if (!readings) return Err{std::move(readings).error()};
+  for (std::size_t r = 0; r < readings_to_use(readings->size(), options); ++r) {
+    const DictionaryReadingPath path{{{std::string(text), std::string((*readings)[r]), false}},
+                                     std::string((*readings)[r])};
+    auto added = for_each_romaji_path_of(path, [&](std::string_view s) { set.insert(s); });
+    if (!added && !is_unreadable(added.error())) return Err{std::move(added).error()};
+  }
+  auto hybrid = should_try_hybrid_for_direct_ascii(text, index);
+  if (!hybrid) return Err{std::move(hybrid).error()};
+  if (*hybrid) {
+    auto paths = dictionary_paths(index, text, options, true);
+    if (!paths) return Err{std::move(paths).error()};
+    if (auto added = extend_supported_dictionary_paths(set, *paths); !added) return Err{std::move(added).error()};
+  }
+  return set.take();
+}
+
+}  // namespace
+
+Result<DictionaryOptions, JaLatticeError> validate_dictionary_options(const DictionaryOptions& options) {
+  if (auto error = unidic_option_limit_error(options)) return Err{payload_error(*error)};
+  return options;
+}
+
+Result<bool, JaLatticeError> has_dictionary_reading(const UnidicReadingIndex& index, std::string_view text) {
+  std::vector<std::string_view> readings;
+  std::string folded;
+  auto found = index.try_readings_into(text, readings, folded);
+  if (!found) return Err{payload_error(found.error())};
+  return *found;
+}
+
+Result<bool, JaLatticeError> should_try_hybrid_for_direct_ascii(std::string_view text,
+                                                                const UnidicReadingIndex& index) {
+  if (!has_ascii_alnum(text)) return false;
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (!is_ascii_alnum(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && is_ascii_alnum(text[j])) ++j;
+    const std::string_view run = text.substr(i, j - i);
+    if (j == text.size() && run.size() == 1) return false;
+    auto found = has_dictionary_reading(index, run);
+    if (!found || *found || j == text.size()) return found;
+    i = j;
+  }
+  return false;
+}
+
+RomajiSegmentedInput dictionary_lattice_input(const DictionaryReadingPath& path) {
+  RomajiSegmentedInput input;
+  input.reserve(path.segments.size());
+  for (const DictionaryReadingSegment& s : path.segments) {
+    input.emplace_back(s.reading, s.direct ? RomajiSegmentMode::Direct : RomajiSegmentMode::Reading);
+  }
+  return input;
+}
+
+void extend_exact_dictionary_lattice_inputs(std::vector<RomajiSegmentedInput>& inputs,
+                                            std::span<const std::string_view> readings,
+                                            const DictionaryOptions& options) {
+  for (std::size_t r = 0; r < readings_to_use(readings.size(), options); ++r) {
+    inputs.push_back({{std::string(readings[r]), RomajiSegmentMode::Reading}});
+  }
+}
+
+Result<std::optional<Lattice>, JaLatticeError> lattice_from_dictionary_reading_paths(
+    std::span<const DictionaryReadingPath> paths) {
+  if (paths.empty()) return std::optional<Lattice>();
+  std::vector<RomajiSegmentedInput> inputs;
+  inputs.reserve(paths.size());
+  for (const DictionaryReadingPath& path : paths) inputs.push_back(dictionary_lattice_input(path));
+  return romaji_lattice_from_supported_segmented_readings(inputs);
+}
+
+void RomajiStringSet::insert(std::string_view s) {
+  if (2 * (ends_.size() + 1) > slots_.size()) grow();
+  const std::uint64_t hash = std::hash<std::string_view>{}(s);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = hash & mask;
+  for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    const std::size_t k = slots_[slot] - 1;
+    if (hashes_[k] == hash && at(k) == s) return;
+  }
+  bytes_.append(s);
+  ends_.push_back(bytes_.size());
+  hashes_.push_back(hash);
+  slots_[slot] = static_cast<std::uint32_t>(ends_.size());
+}
+
+// Keeps the table at most half full.
+void RomajiStringSet::grow() {
+  slots_.assign(slots_.empty() ? 64 : 2 * slots_.size(), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t k = 0; k < ends_.size(); ++k) {
+    std::size_t slot = hashes_[k] & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(k + 1);
+  }
+}
+
+std::vector<std::string> RomajiStringSet::take() {
+  std::vector<std::string_view> order(ends_.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = at(k);
+  std::sort(order.begin(), order.end());
+  std::vector<std::string> out(order.begin(), order.end());
+  *this = RomajiStringSet{};
+  return out;
+}
+
+Result<Unit, JaLatticeError> extend_supported_dictionary_paths(RomajiStringSet& set,
+                                                               std::span<const DictionaryReadingPath> paths) {
+  // Each path is expanded alone, as romaji_paths_from_segmented_readings of that path.
+  for (const DictionaryReadingPath& path : paths) {
+    auto added = for_each_romaji_path_of(path, [&](std::string_view s) { set.insert(s); });
+    if (!added && !is_unreadable(added.error())) return Err{std::move(added).error()};
+  }
+  return Unit{};
+}
+
+Result<Lattice, JaLatticeError> unidic_or_direct_lattice(std::string_view text, const UnidicReadingIndex& index,
+                                                         const DictionaryOptions& options) {
+  if (auto valid = validate_dictionary_options(options); !valid) return Err{std::move(valid).error()};
+  if (!has_ascii_alnum(text)) {
+    if (auto direct = RomajiVariantTable::build_lattice(text)) return std::move(*direct);
+    auto lattice = romaji_lattice(index, text, options);
+    if (!lattice) return Err{std::move(lattice).error()};
+    if (lattice->has_value()) return std::move(**lattice);
+  } else if (can_build_direct_romaji_path(text)) {
+    auto lattice = direct_ascii_lattice(text, index, options);
+    if (!lattice) return Err{std::move(lattice).error()};
+    if (lattice->has_value()) return std::move(**lattice);
+  }
+  for (bool allow_direct : {false, true}) {
+    auto paths = dictionary_paths(index, text, options, allow_direct);
+    if (!paths) return Err{std::move(paths).error()};
+    auto lattice = lattice_from_dictionary_reading_paths(*paths);
+    if (!lattice) return Err{std::move(lattice).error()};
+    if (lattice->has_value()) return std::move(**lattice);
+  }
+  return RomajiVariantTable::build_lattice(text);
+}
+
+Result<std::vector<std::string>, JaLatticeError> unidic_or_direct_romaji_paths(std::string_view text,
+                                                                               const UnidicReadingIndex& index,
+                                                                               const DictionaryOptions& options) {
+  if (auto valid = validate_dictionary_options(options); !valid) return Err{std::move(valid).error()};
+  auto direct = romaji_paths_with_limits(text, RomajiLimits{});
+  if (direct) {
+    if (!has_ascii_alnum(text)) return std::move(*direct);
+    return direct_ascii_paths(text, index, options, std::move(*direct));
+  }
+  RomajiStringSet set;
+  for (bool allow_direct : {false, true}) {
+    auto paths = dictionary_paths(index, text, options, allow_direct);
+    if (!paths) return Err{std::move(paths).error()};
+    if (auto added = extend_supported_dictionary_paths(set, *paths); !added) return Err{std::move(added).error()};
+    if (!set.empty()) return set.take();
+  }
+  // The typed reading is deterministic: computed again, it fails the same way.
+  return Err{std::move(direct).error()};
+}
+
+Result<double, JaLatticeError> normalized_similarity_with_unidic_index(std::string_view left, std::string_view right,
+                                                                       const UnidicReadingIndex& index,
+                                                                       const DictionaryOptions& options) {
+  if (auto valid = validate_dictionary_options(options); !valid) return Err{std::move(valid).error()};
+  auto lefts = unidic_or_direct_romaji_paths(left, index, options);
+  if (!lefts) return Err{std::move(lefts).error()};
+  auto rights = unidic_or_direct_romaji_paths(right, index, options);
+  if (!rights) return Err{std::move(rights).error()};
+  return max_normalized_similarity(*lefts, *rights);
+}
+
+}  // namespace vokta
