@@ -128,6 +128,10 @@ int main(int argc, char** argv) {
   }
   const long rss_at_start = peak_rss_kib();
   std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
+    return 2;
+  }
   std::string text(static_cast<std::size_t>(in.tellg()), '\0');
   in.seekg(0);
   in.read(text.data(), static_cast<std::streamsize>(text.size()));

@@ -4,6 +4,7 @@
 #include "python/binding.h"
 #include "python/chinese_dictionary.h"
 #include "python/functions.h"
+#include "python/japanese_dictionary.h"
 
 namespace vokta::py {
 namespace {
@@ -20,7 +21,7 @@ int exec_module(PyObject* module) {
   for (auto group : {string_functions, alignment_functions, matrix_functions, path_functions}) {
     if (add_functions(module, group()) < 0) return -1;
   }
-  // The dictionary classes follow here: JapaneseDictionary, then ChineseDictionary.
+  if (add_japanese_dictionary(module) < 0) return -1;
   return add_chinese_dictionary(module);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <numeric>
 #include <random>
 
 namespace vokta {
@@ -20,6 +19,14 @@ std::uint64_t mix(std::uint64_t x) {
 std::uint64_t load_le(const char* p, std::size_t n) {
   std::uint64_t w = 0;
   std::memcpy(&w, p, n);  // little-endian host; only the hash value depends on it
+  return w;
+}
+
+// The first eight bytes of `s` as a big-endian integer, zero-padded.
+std::uint64_t load_be_prefix(std::string_view s) {
+  std::uint64_t w = 0;
+  const std::size_t n = std::min<std::size_t>(s.size(), 8);
+  for (std::size_t i = 0; i < n; ++i) w |= std::uint64_t{static_cast<unsigned char>(s[i])} << (56 - 8 * i);
   return w;
 }
 
@@ -96,10 +103,24 @@ bool SurfaceReadingsMap::find(std::string_view surface, std::vector<std::string_
 }
 
 std::vector<std::uint32_t> SurfaceReadingsMap::sorted_positions() const {
-  std::vector<std::uint32_t> order(entries_.size());
-  std::iota(order.begin(), order.end(), 0U);
-  std::sort(order.begin(), order.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return surface_at(a) < surface_at(b); });
+  // Most surfaces differ within their first eight bytes: comparing those as one integer
+  // spares the byte comparison, which only settles equal prefixes (zero padding makes a
+  // shorter surface compare no greater, so the order stays that of the bytes).
+  struct Key {
+    std::uint64_t prefix;
+    std::uint32_t position;
+  };
+  std::vector<Key> keys(entries_.size());
+  for (std::uint32_t k = 0; k < keys.size(); ++k) {
+    const std::string_view s = surface_at(k);
+    keys[k] = {load_be_prefix(s), k};
+  }
+  std::sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return surface_at(a.position) < surface_at(b.position);
+  });
+  std::vector<std::uint32_t> order(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].position;
   return order;
 }
 

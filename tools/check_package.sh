@@ -11,7 +11,7 @@ unset PYTHONPATH
 pip_offline=(--no-index --no-cache-dir --no-build-isolation --no-deps)
 
 smoke() {  # smoke VENV
-  (cd "$tmp" && "$1/bin/python" "$root/tools/package_smoke.py" "$root/examples/zh-sample")
+  (cd "$tmp" && "$1/bin/python" "$root/tools/package_smoke.py" "$root/examples/zh-sample" "$root/examples/ja-sample")
 }
 
 # pip and setuptools come from the system site: the venv needs no copy of its own.

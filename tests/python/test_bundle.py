@@ -10,10 +10,12 @@ CD = v.ChineseDictionary
 NOT_FOUND = "No such file or directory (os error 2)"
 
 
-def bundle_error(tmp_path, edit=None, **kwargs):
-    path = zh.write_bundle(tmp_path / "b", edit=edit, **kwargs)
+def bundle_error(tmp_path, edit=None, lang=zh, **kwargs):
+    """The text of the ValueError of loading a bundle of `lang` (a module with
+    write_bundle and CLASS) written with `edit`."""
+    path = lang.write_bundle(tmp_path / "b", edit=edit, **kwargs)
     with pytest.raises(ValueError) as info:
-        CD.load_bundle(path)
+        lang.CLASS.load_bundle(path)
     return str(info.value)
 
 
@@ -227,15 +229,18 @@ def open_fds():
     return len(os.listdir("/proc/self/fd"))
 
 
-def test_failed_loads_leave_nothing_open(tmp_path):
-    cases = [set_key("payload.checksum", "0"), set_key("payload.file_digest", "0"), set_key("query_defaults.max_paths", 99999)]
-    paths = [zh.write_bundle(tmp_path / str(i), edit=edit) for i, edit in enumerate(cases)]
+def assert_failed_loads_leave_nothing_open(cls, paths):
     before = open_fds()
     for _ in range(50):
         for path in paths:
             with pytest.raises(ValueError):
-                CD.load_bundle(path)
+                cls.load_bundle(path)
     assert open_fds() == before
+
+
+def test_failed_loads_leave_nothing_open(tmp_path):
+    cases = [set_key("payload.checksum", "0"), set_key("payload.file_digest", "0"), set_key("query_defaults.max_paths", 99999)]
+    assert_failed_loads_leave_nothing_open(CD, [zh.write_bundle(tmp_path / str(i), edit=edit) for i, edit in enumerate(cases)])
 
 
 @pytest.mark.parametrize("first, later, text", [

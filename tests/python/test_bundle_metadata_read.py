@@ -7,6 +7,7 @@ import sys
 
 import pytest
 
+import ja_dictionaries as ja
 import vokta._vokta as v
 import zh_dictionaries as zh
 
@@ -73,16 +74,17 @@ def test_a_directory_still_reads_the_metadata_inside_it(tmp_path):
         CD.load_bundle(str(root))
 
 
-def test_the_size_is_bounded(tmp_path):
+@pytest.mark.parametrize("lang, prefix, name", [(zh, "zh", "zh-test"), (ja, "UniDic", "ja-test")])
+def test_the_size_is_bounded(tmp_path, lang, prefix, name):
     big = tmp_path / "big.yaml"
     with open(big, "wb") as f:
         f.truncate(LIMIT + 1)
     with pytest.raises(ValueError) as info:
-        CD.load_bundle(str(big))
-    assert str(info.value) == f"zh artifact metadata_bytes length/count {LIMIT + 1} exceeds limit {LIMIT}"
+        lang.CLASS.load_bundle(str(big))
+    assert str(info.value) == f"{prefix} artifact metadata_bytes length/count {LIMIT + 1} exceeds limit {LIMIT}"
     # At the bound the file is read, and the YAML reader has the say.
     padded = tmp_path / "b" / "metadata.yaml"
-    zh.write_bundle(tmp_path / "b")
+    lang.write_bundle(tmp_path / "b")
     text = padded.read_bytes()
     padded.write_bytes(text + b"#" * (LIMIT - len(text) - 1) + b"\n")
-    assert CD.load_bundle(str(padded)).artifact_name == "zh-test"
+    assert lang.CLASS.load_bundle(str(padded)).artifact_name == name

@@ -1,11 +1,10 @@
 import inspect
 import math
 import random
-import threading
-import time
 
 import pytest
 
+import dictionary_checks as checks
 import vokta._vokta as v
 import zh_dictionaries as zh
 
@@ -167,16 +166,7 @@ def test_metrics_match_the_readings_reference(d):
 
 
 def test_matrices_equal_their_cells(d):
-    queries, choices = random_texts(3, 12), random_texts(4, 9)
-    for matrix, cell, kwargs in [
-        ("_cdist_distance", "distance", {"score_cutoff": 2}),
-        ("_cdist_damerau_distance", "damerau_distance", {}),
-        ("_cdist_combined_distance", "combined_distance", {"score_cutoff": 1}),
-        ("_cdist_normalized_similarity", "normalized_similarity", {"score_cutoff": 0.5}),
-        ("_cdist_normalized_distance", "normalized_distance", {"score_cutoff": 0.5}),
-    ]:
-        expected = [[getattr(d, cell)(q, c, **kwargs) for c in choices] for q in queries]
-        assert getattr(d, matrix)(queries, tuple(choices), **kwargs) == expected
+    checks.assert_matrices_equal_their_cells(d, random_texts(3, 12), random_texts(4, 9))
 
 
 def test_typed_and_hybrid_pinyin(d):
@@ -271,43 +261,13 @@ def test_automatic_width(d):
 
 # ---- threads ------------------------------------------------------------------------------------
 
-def workload(d, texts):
-    return [d._cdist_distance(texts, texts, score_cutoff=3), d._cdist_normalized_similarity(texts, texts),
-            [d._partial_ratio_alignment(t, "".join(texts), 0) for t in texts[:5]],
-            [d.combined_distance(a, b) for a, b in zip(texts, texts[1:])]]
-
-
 def test_threads_share_one_object(d):
-    texts = random_texts(5, 25)
-    expected = workload(d, texts)
-    results = [None] * 8
-
-    def run(i):
-        results[i] = workload(d, texts)
-
-    threads = [threading.Thread(target=run, args=(i,)) for i in range(8)]
-    for t in threads:
-        t.start()
-    for t in threads:
-        t.join()
-    assert results == [expected] * 8
+    checks.assert_threads_share_one_object(d, random_texts(5, 25))
 
 
 def test_python_keeps_running_during_a_long_matrix(d):
     texts = [t * 6 for t in random_texts(9, 220)]
-    worker = threading.Thread(target=lambda: d._cdist_distance(texts, texts))
-    gaps, last = [], time.perf_counter()
-    start = last
-    worker.start()
-    while worker.is_alive():
-        sum(range(200))
-        now = time.perf_counter()
-        gaps.append(now - last)
-        last = now
-    worker.join()
-    # Holding the lock would stall this loop for the whole matrix.
-    assert last - start > 0.3, "the matrix should take a while"
-    assert max(gaps) < (last - start) / 3
+    checks.assert_python_keeps_running(lambda: d._cdist_distance(texts, texts))
 
 
 def test_combined_cells_take_the_smaller_distance_under_the_cutoff(d):

@@ -37,8 +37,7 @@ def test_version():
 
 def test_all_lists_every_name_in_registration_order():
     names = ["__version__"] + [name for name, _ in FUNCTION_SIGNATURES]
-    # The dictionary classes come last, once they are part of the build.
-    assert v.__all__ == names + [c for c in CLASSES if hasattr(v, c)]
+    assert v.__all__ == names + CLASSES and len(v.__all__) == 23
     for name in v.__all__:
         assert hasattr(v, name)
 

@@ -1,6 +1,8 @@
-"""The text signature of every module function and every callable of ChineseDictionary,
+"""The text signature of every module function and every callable of the dictionary classes,
 byte for byte. The signatures are rendered from the parameter tables that drive argument
 matching; these are the strings the interpreter must see."""
+
+import pytest
 
 import vokta._vokta as v
 
@@ -30,7 +32,8 @@ FUNCTIONS = [
 OPTIONS = "max_readings_per_segment=None, max_span_chars=None, max_paths=None, longest_only=None"
 PARTIAL_OPTIONS = "max_readings_per_segment=None, reading_max_span_chars=None, max_paths=None, longest_only=None"
 
-CHINESE_DICTIONARY = [
+# The two dictionary classes share these.
+DICTIONARY_CALLABLES = [
     ('load_payload', '(path, payload_format="yaml")'),
     ('load_bundle', '(metadata_path, bundle_dir=None)'),
     ('distance', f'($self, left, right, *, {OPTIONS}, score_cutoff=None)'),
@@ -60,11 +63,11 @@ def test_every_module_function():
         assert function.__doc__ is None, name
 
 
-def test_every_chinese_dictionary_callable():
-    cls = v.ChineseDictionary
+@pytest.mark.parametrize("cls", [v.JapaneseDictionary, v.ChineseDictionary])
+def test_every_dictionary_callable(cls):
     callables = [name for name in vars(cls) if not name.startswith("__") and callable(getattr(cls, name))]
-    assert callables == [name for name, _ in CHINESE_DICTIONARY]
-    for name, signature in CHINESE_DICTIONARY:
+    assert callables == [name for name, _ in DICTIONARY_CALLABLES]
+    for name, signature in DICTIONARY_CALLABLES:
         member = getattr(cls, name)
         assert member.__text_signature__ == signature, name
         assert member.__doc__ is None, name

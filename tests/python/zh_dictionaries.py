@@ -6,7 +6,9 @@ import shutil
 
 import make_sample_bundle as sample
 import vokta._vokta as v
+from bundle_files import write_bundle_files
 
+CLASS = v.ChineseDictionary
 BUILD_DIR = os.path.abspath(os.environ.get("VOKTA_BUILD_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build")))
 
 ENTRIES = [
@@ -42,24 +44,15 @@ def write_indexed_payload(path, entries=ENTRIES, view="tone3"):
 def write_bundle(root, entries=ENTRIES, view="tone3", digest=True, edit=None, payload_format="yaml"):
     """A bundle in `root`: payload, LICENSE and metadata.yaml; `edit(record)` changes the
     metadata record before it is written. Returns the metadata path."""
-    os.makedirs(root, exist_ok=True)
     name = "payload.yaml" if payload_format == "yaml" else "payload.idx"
-    payload = os.path.join(root, name)
-    if payload_format == "yaml":
-        write_yaml_payload(payload, entries, view)
-    else:
-        write_indexed_payload(payload, entries, view)
-    with open(os.path.join(root, "LICENSE"), "w") as f:
-        f.write("test data\n")
+    writer = write_yaml_payload if payload_format == "yaml" else write_indexed_payload
     canonical_view = "tone3" if view == "tone3" else "no-tone"
-    record = sample.metadata(entries, name, payload_format, sample.canonical_checksum(canonical_view, entries),
-                             sample.file_digest(payload) if digest else None, view=view, name="zh-test")
-    if edit:
-        edit(record)
-    path = os.path.join(root, "metadata.yaml")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(sample.to_yaml(record) + "\n")
-    return path
+
+    def record(payload):
+        return sample.metadata(entries, name, payload_format, sample.canonical_checksum(canonical_view, entries),
+                               sample.file_digest(payload) if digest else None, view=view, name="zh-test")
+
+    return write_bundle_files(root, name, lambda path: writer(path, entries, view), record, edit)
 
 
 def reference_readings(text, entries=ENTRIES, max_span_chars=8):
