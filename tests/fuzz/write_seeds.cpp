@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "tests/fuzz/bundle_fixture.h"
 #include "tests/fuzz/metadata_yaml.h"
-#include "tests/fuzz/zh_bundle_fixture.h"
 #include "tests/support/fst_builder.h"
 #include "tests/support/payload_writer.h"
 #include "tests/support/temp_dir.h"
@@ -108,37 +109,32 @@ void write_ja_payload_seeds(const std::filesystem::path& root) {
                                                  .share_records = true}));
 }
 
-void write_metadata_seeds(const std::filesystem::path& root) {
-  const SeedDir ja(root, "ja_metadata");
-  UnidicArtifactMetadata m;
-  m.schema_version = 1;
-  m.artifact_type = "vokta.unidic.reading-index";
-  m.artifact_name = "unidic-kana";
-  m.generator = "vokta fuzz seeds";
-  m.payload = {"payload.bin", "binary", "sha256-file-v1", std::string(64, '0'), "fnv1a64-canonical-v1",
-               "0123456789abcdef"};
-  m.source = {"UniDic", "3.1", "lex.csv"};
-  m.build = {"kana", 16, true, false, true, false, 3};
-  m.query_defaults = {8, 1024, true, 4};
-  m.license = {"BSD-3-Clause", {{"UniDic", "licenses/unidic.txt"}}};
-  ja.write("full", fuzz::metadata_yaml(m));
-  m.payload.file_digest_algorithm.reset();
-  m.payload.file_digest.reset();
-  m.build.max_readings_per_surface.reset();
-  m.query_defaults.max_readings_per_segment.reset();
-  m.license.references.clear();
-  ja.write("nulls", fuzz::metadata_yaml(m));
-
-  // The harness loads these in the bundle it writes, so their checksums and digests hold.
-  const SeedDir zh(root, "zh_bundle");
+// The harnesses load these in the bundles they write, so their checksums and digests hold.
+template <class Metadata>
+void write_bundle_seeds(const std::filesystem::path& root, const std::string& harness, IndexedLanguage language,
+                        Metadata (*metadata)(const std::filesystem::path&, const std::string&, const std::string&, bool),
+                        std::initializer_list<std::pair<const char*, const char*>> payloads) {
+  const SeedDir seeds(root, harness);
   const TempDir bundle("vokta-fuzz-seeds-");
-  fuzz::write_zh_bundle(bundle.path());
-  for (const auto& [payload, format] : {std::pair{"payload.yaml", "yaml"}, std::pair{"payload.idx", "indexed"}}) {
+  fuzz::write_bundle(bundle.path(), language);
+  for (const auto& [payload, format] : payloads) {
     for (const bool digest : {false, true}) {
-      const std::string name = std::string(format) + (digest ? "-digest" : "");
-      zh.write(name, fuzz::metadata_yaml(fuzz::zh_bundle_metadata(bundle.path(), payload, format, digest)));
+      seeds.write(std::string(format) + (digest ? "-digest" : ""),
+                  fuzz::metadata_yaml(metadata(bundle.path(), payload, format, digest)));
     }
   }
+  // A cap on the readings of a segment, and no licence files.
+  Metadata m = metadata(bundle.path(), "payload.yaml", "yaml", false);
+  m.query_defaults.max_readings_per_segment = 2;
+  m.license.references.clear();
+  seeds.write("no-references", fuzz::metadata_yaml(m));
+}
+
+void write_bundle_seeds(const std::filesystem::path& root) {
+  write_bundle_seeds(root, "zh_bundle", IndexedLanguage::Chinese, fuzz::zh_bundle_metadata,
+                     {{"payload.yaml", "yaml"}, {"payload.idx", "indexed"}});
+  write_bundle_seeds(root, "ja_bundle", IndexedLanguage::Japanese, fuzz::unidic_bundle_metadata,
+                     {{"payload.yaml", "yaml"}, {"payload.bin", "binary"}, {"payload.idx", "indexed"}});
 }
 
 void write_text_seeds(const std::filesystem::path& root) {
@@ -177,7 +173,7 @@ int main(int argc, char** argv) {
   vokta::write_fst_seeds(root);
   vokta::write_zh_payload_seeds(root);
   vokta::write_ja_payload_seeds(root);
-  vokta::write_metadata_seeds(root);
+  vokta::write_bundle_seeds(root);
   vokta::write_text_seeds(root);
   return 0;
 }
