@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reading_index/fst_map.h"
@@ -14,9 +14,11 @@
 
 namespace {
 
-// A crafted section can hold exponentially many keys; past this many the walk stops
-// checking, as a reader with a bound of its own would.
+// A crafted section can hold exponentially many keys, and long ones; past this many, or
+// this many bytes of them, the walk stops checking, as a reader with a bound of its own
+// would.
 constexpr std::size_t kStreamedKeys = 100'000;
+constexpr std::size_t kStreamedBytes = 1 << 20;
 constexpr std::size_t kProbedKeys = 2'000;
 
 }  // namespace
@@ -25,22 +27,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vokta;
   auto map = FstMap::open(std::vector<std::uint8_t>(data, data + size));
   if (!map) return 0;
-  std::map<std::string, std::uint64_t> streamed;
-  std::string previous;
+  std::vector<std::pair<std::string, std::uint64_t>> streamed;  // ascending, as checked
+  std::size_t streamed_bytes = 0;
   bool ended = false;
   FstStream stream = map->stream();
-  while (streamed.size() < kStreamedKeys) {
+  while (streamed.size() < kStreamedKeys && streamed_bytes < kStreamedBytes) {
     auto entry = stream.next();
     if (!entry) break;  // more keys than the footer declares
     if (!*entry) {
       ended = true;
       break;
     }
-    const std::string key((*entry)->key);
-    fuzz::check(streamed.empty() || previous < key, "streamed keys ascend, each before its extensions");
+    std::string key((*entry)->key);
+    fuzz::check(streamed.empty() || streamed.back().first < key, "streamed keys ascend, each before its extensions");
     fuzz::check(map->get(key) == (*entry)->value, "a streamed key gets its streamed value");
-    streamed.emplace(key, (*entry)->value);
-    previous = key;
+    streamed_bytes += key.size();
+    streamed.emplace_back(std::move(key), (*entry)->value);
   }
   if (ended) {
     fuzz::check_equal(std::to_string(map->len()), std::to_string(streamed.size()),
@@ -49,10 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(!after || !*after, "an ended stream stays ended");
   }
   const auto expected = [&](const std::string& key) -> std::optional<std::uint64_t> {
-    const auto it = streamed.find(key);
-    if (it != streamed.end()) return it->second;
+    const auto it = std::lower_bound(streamed.begin(), streamed.end(), key,
+                                     [](const auto& entry, const std::string& k) { return entry.first < k; });
+    if (it != streamed.end() && it->first == key) return it->second;
     // Beyond the keys streamed, nothing is known.
-    if (!ended && (streamed.empty() || key > streamed.rbegin()->first)) return map->get(key);
+    if (!ended && (streamed.empty() || key > streamed.back().first)) return map->get(key);
     return std::nullopt;
   };
   std::size_t probed = 0;
