@@ -37,17 +37,7 @@ std::vector<std::string> sorted(std::vector<std::string> strings) {
   return strings;
 }
 
-// Start-to-end paths, saturating at kSpelledPaths + 1 (node numbers ascend along arcs).
-std::uint64_t path_count(const Lattice& lattice) {
-  std::vector<std::uint64_t> ways(lattice.node_count(), 0);
-  ways[lattice.start()] = 1;
-  for (std::uint64_t node = 0; node < lattice.node_count(); ++node) {
-    for (const Arc& arc : lattice.outgoing_arcs(node)) {
-      ways[arc.dst] = std::min(ways[arc.dst] + ways[node], kSpelledPaths + 1);
-    }
-  }
-  return ways[lattice.end()];
-}
+std::uint64_t path_count(const Lattice& lattice) { return lattice_path_count(lattice, kSpelledPaths + 1); }
 
 // Katakana folded to hiragana, white space to a space: what the units spell.
 std::string plainly_folded(const std::vector<Symbol>& chars) {

@@ -151,6 +151,18 @@ void write_text_seeds(const std::filesystem::path& root) {
   pinyin.write("no-entries-v1", std::string("\x0e\x00\x00\x00", 4) + "na\n好\thao");
   pinyin.write("one-byte-surface-v1", std::string("\x0e\x00\x00\x00", 4) + "h\nha\nh\ta");
 
+  // Flags, max_span_chars, max_paths, max_readings_per_segment, then the two texts and
+  // the entries.
+  const SeedDir ja(root, "ja_text");
+  ja.write("kanji-kana", std::string("\x00\x08\x10\x00", 4) +
+                             "日本語のテキスト\nにほんご\n日本\tにほん\tにっぽん\n語\tご\n日本語\tにほんご\n"
+                             "テキスト\tてきすと\nの\tの");
+  ja.write("ascii-indexed", std::string("\x04\x06\x10\x00", 4) + "OKです\nokay\nOK\tおけ\tおっけ\nです\tです");
+  ja.write("full-width", std::string("\x00\x04\x08\x00", 4) + "ＡＢＣ・ー\nABC\nABC\tえーびーしー");
+  ja.write("longest-cap", std::string("\x03\x03\x20\x01", 4) +
+                              "東京都\nとうきょうと\n東京\tとうきょう\n東\tひがし\n京都\tきょうと\n都\tと\tみやこ");
+  ja.write("over-limit", std::string("\x20\x03\x20\x01", 4) + "東\nひがし\n東\tひがし");
+
   // max_paths, max_symbols / 4, then the typed text and the reading paths.
   const SeedDir romaji(root, "romaji_text");
   romaji.write("kana", std::string("\x40\x40", 2) + "きょうはいいてんきですね");
