@@ -66,8 +66,8 @@ export -f run_one
 export root scratch minutes rss_mb
 printf '%s\n' "${harnesses[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 
-echo "== results (runs, coverage as libFuzzer counts it, corpus reached, finds)"
-printf '%-20s %12s %8s %8s %8s %6s\n' harness runs cov ft corpus finds
+echo "== results (runs, coverage as libFuzzer counts it, corpus reached, failing inputs, slow ones)"
+printf '%-20s %12s %8s %8s %8s %6s %6s\n' harness runs cov ft corpus finds slow
 for h in "${harnesses[@]}"; do
   log=$scratch/logs/$h.log
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
@@ -75,12 +75,15 @@ for h in "${harnesses[@]}"; do
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$status")
   ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$status")
   corpus=$(find "$scratch/corpus/$h" -type f | wc -l)
-  finds=$(find "$scratch/finds/$h" -type f | wc -l)
-  printf '%-20s %12s %8s %8s %8s %6s\n' "$h" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$corpus" "$finds"
+  # Crashes, leaks, timeouts and memory blow-ups fail; a slow unit is only reported.
+  finds=$(find "$scratch/finds/$h" -type f ! -name 'slow-unit-*' | wc -l)
+  slow=$(find "$scratch/finds/$h" -type f -name 'slow-unit-*' | wc -l)
+  printf '%-20s %12s %8s %8s %8s %6s %6s\n' "$h" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$corpus" "$finds" "$slow"
   if [ "$finds" -gt 0 ]; then
     mkdir -p "tests/fuzz/crashes/$h"
-    cp "$scratch/finds/$h"/* "tests/fuzz/crashes/$h"/
+    find "$scratch/finds/$h" -type f ! -name 'slow-unit-*' -exec cp {} "tests/fuzz/crashes/$h"/ \;
   fi
 done
-echo "== logs in $scratch/logs; finds copied to tests/fuzz/crashes/<harness>/ (minimize them with"
+echo "== logs in $scratch/logs, slow units in $scratch/finds; failing inputs copied to"
+echo "   tests/fuzz/crashes/<harness>/ (minimize them with"
 echo "   build-fuzz/tests/fuzz/fuzz_<harness> -minimize_crash=1 -runs=100000 FILE before committing)"
