@@ -3,12 +3,7 @@
 // and the width-folded lookup; the romaji lattice of the dictionary readings against the
 // lattice of the plain search's readings; and the similarity of two texts against every
 // pair of their romaji spellings. The index holds the input's entries in map or in
-// indexed storage.
-//
-// Input: a flags byte (bit 0 longest_match_only, bit 1 max_readings_per_segment given,
-// bit 2 indexed storage, bits 4 to 6 an option over its limit), then bytes for
-// max_span_chars, max_paths and max_readings_per_segment, then lines: the left text, the
-// right text, and entries "surface TAB reading TAB reading ...".
+// indexed storage. Input: a text case (text_case.h); its language flag is unused.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +16,7 @@
 #include "ja/unidic_segmentation.h"
 #include "tests/cpp/core/random_text.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/text_case.h"
 #include "tests/support/lattice_strings.h"
 #include "tests/support/payload_writer.h"
 #include "tests/support/romaji_search_reference.h"
@@ -29,64 +25,29 @@ namespace vokta {
 namespace {
 
 constexpr std::size_t kMaxTextChars = 32;
-constexpr std::size_t kMaxEntries = 48;
-// Pairs of spellings compared plainly, in character products: beyond it the similarity
-// still runs, unchecked.
+// Pairs of spellings compared plainly, in table cells: beyond it the similarity still
+// runs, unchecked.
 constexpr std::uint64_t kMaxPlainCells = 200'000;
 // Lattices with more paths than this are not spelled out.
 constexpr std::uint64_t kSpelledPaths = 4096;
 
-struct JaTextCase {
-  DictionaryOptions options;
-  bool indexed = false;
-  std::string left, right;
-  ReferenceDictionary dict;
-};
+using JaTextCase = fuzz::TextCase;
 
-std::optional<JaTextCase> decode(std::string_view in) {
-  if (in.size() < 4) return std::nullopt;
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(in[k]); };
-  JaTextCase c;
-  const std::uint8_t flags = byte(0);
-  c.options.longest_match_only = flags & 1;
-  c.indexed = flags & 4;
-  c.options.max_span_chars = flags & 0x10 ? kMaxSpanCharsLimit + 1 : byte(1) % 12;
-  c.options.max_paths = flags & 0x20 ? kMaxPathsLimit + 1 : byte(2) % 40;
-  if (flags & 2) c.options.max_readings_per_segment = flags & 0x40 ? kMaxReadingsPerSegmentLimit + 1 : byte(3) % 5;
-  const std::string_view rest = in.substr(4);
-  if (!fuzz::is_utf8(rest)) return std::nullopt;
-  const std::vector<std::string_view> lines = fuzz::split(rest, '\n');
-  c.left = lines[0];
-  if (lines.size() > 1) c.right = lines[1];
-  if (char_count(c.left) > kMaxTextChars || char_count(c.right) > kMaxTextChars) return std::nullopt;
-  for (std::size_t k = 2; k < lines.size() && c.dict.size() < kMaxEntries; ++k) {
-    const std::vector<std::string_view> pieces = fuzz::split(lines[k], '\t');
-    const std::string surface(pieces[0]);
-    if (surface.empty() || c.dict.contains(surface)) continue;
-    // Only what a payload may hold: readings not empty, once each.
-    std::vector<std::string> readings;
-    for (std::size_t r = 1; r < pieces.size() && readings.size() < 8; ++r) {
-      const std::string reading(pieces[r]);
-      if (!reading.empty() && std::find(readings.begin(), readings.end(), reading) == readings.end()) {
-        readings.push_back(reading);
-      }
-    }
-    if (!readings.empty()) c.dict.emplace(surface, std::move(readings));
-  }
-  return c;
+// Any reading but the empty one, which no payload holds.
+std::optional<std::string> some_reading(std::string_view piece, bool) {
+  if (piece.empty()) return std::nullopt;
+  return std::string(piece);
 }
 
 UnidicReadingIndex load(const JaTextCase& c) {
-  std::vector<PayloadEntry> entries;
-  for (const auto& [surface, readings] : c.dict) entries.push_back({surface, readings});
   if (c.indexed) {
     auto index = UnidicReadingIndex::from_indexed_owned_bytes(
-        write_indexed_payload(std::move(entries), {.language = IndexedLanguage::Japanese, .header_word = 0}));
+        fuzz::text_case_indexed_payload(c, IndexedLanguage::Japanese, 0));
     fuzz::check(index.ok(), "valid entries load as an indexed payload");
     return std::move(*index);
   }
   UnidicReadingIndexPayload payload{1, std::string(kUnidicPayloadType), {}};
-  for (auto& e : entries) payload.entries.push_back({std::move(e.surface), std::move(e.readings)});
+  for (auto& e : fuzz::text_case_entries(c)) payload.entries.push_back({std::move(e.surface), std::move(e.readings)});
   auto index = UnidicReadingIndex::from_artifact_payload(std::move(payload));
   fuzz::check(index.ok(), "valid entries load as a payload record");
   return std::move(*index);
@@ -151,11 +112,7 @@ void check_similarity(const UnidicReadingIndex& index, const JaTextCase& c) {
     return;
   }
   fuzz::check(similarity.ok(), "the similarity of two readable texts");
-  std::uint64_t cells = 0;
-  for (const auto& l : *left) {
-    for (const auto& r : *right) cells += (char_count(l) + 1) * (char_count(r) + 1);
-    if (cells > kMaxPlainCells) return;
-  }
+  if (!fuzz::few_pair_cells(*left, *right, kMaxPlainCells)) return;
   fuzz::check(*similarity == text_samples::plain_best_similarity(*left, *right),
               "the similarity is the best of every pair of spellings");
 }
@@ -165,7 +122,7 @@ void check_similarity(const UnidicReadingIndex& index, const JaTextCase& c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vokta;
-  const auto c = decode(fuzz::as_text(data, size));
+  const auto c = fuzz::decode_text_case(fuzz::as_text(data, size), kMaxTextChars, some_reading);
   if (!c) return 0;
   const UnidicReadingIndex index = load(*c);
   check_search(index, *c, c->left);

@@ -2,13 +2,8 @@
 // against reference_search, the lattices and reading lists of a text against the order of
 // their sources (typed pinyin, the dictionary, the dictionary with typed-pinyin spans),
 // and the similarity and the lattice distance of two texts against every pair of their
-// readings. The index holds the input's entries in map or in indexed storage.
-//
-// Input: a flags byte (bit 0 view "tone3", bit 1 longest_match_only, bit 2
-// max_readings_per_segment given, bit 3 indexed storage, bits 4 to 6 an option over its
-// limit), then bytes for max_span_chars, max_paths, max_readings_per_segment (its top
-// bits pick the transducer version), then lines: the left text, the right text, and
-// entries "surface TAB reading TAB reading ...".
+// readings. The index holds the input's entries in map or in indexed storage. Input: a
+// text case (text_case.h), its language flag the view "tone3".
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +15,7 @@
 #include "core/lattice_distance.h"
 #include "tests/cpp/core/random_text.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/text_case.h"
 #include "tests/support/lattice_strings.h"
 #include "tests/support/payload_writer.h"
 #include "tests/support/typed_pinyin_reference.h"
@@ -29,69 +25,28 @@ namespace vokta {
 namespace {
 
 constexpr std::size_t kMaxTextChars = 48;
-constexpr std::size_t kMaxEntries = 48;
-// Pairs of readings compared plainly, in character products: beyond it the metrics
-// still run, unchecked.
+// Pairs of readings compared plainly, in table cells: beyond it the metrics still run,
+// unchecked.
 constexpr std::uint64_t kMaxPlainCells = 200'000;
 
-struct PinyinCase {
-  DictionaryOptions options;
-  bool tone_digits = false;
-  bool indexed = false;
-  std::uint64_t fst_version = 3;
-  std::string left, right;
-  ReferenceDictionary dict;
-};
+using PinyinCase = fuzz::TextCase;  // its language flag: the view "tone3"
 
-std::optional<PinyinCase> decode(std::string_view in) {
-  if (in.size() < 4) return std::nullopt;
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(in[k]); };
-  PinyinCase c;
-  const std::uint8_t flags = byte(0);
-  c.tone_digits = flags & 1;
-  c.options.longest_match_only = flags & 2;
-  c.indexed = flags & 8;
-  c.options.max_span_chars = flags & 0x10 ? kMaxSpanCharsLimit + 1 : byte(1) % 12;
-  c.options.max_paths = flags & 0x20 ? kMaxPathsLimit + 1 : byte(2) % 40;
-  if (flags & 4) c.options.max_readings_per_segment = flags & 0x40 ? kMaxReadingsPerSegmentLimit + 1 : byte(3) % 5;
-  c.fst_version = 1 + (byte(3) >> 6) % 3;
-  const std::string_view rest = in.substr(4);
-  if (!fuzz::is_utf8(rest)) return std::nullopt;
-  const std::vector<std::string_view> lines = fuzz::split(rest, '\n');
-  c.left = lines[0];
-  if (lines.size() > 1) c.right = lines[1];
-  if (char_count(c.left) > kMaxTextChars || char_count(c.right) > kMaxTextChars) return std::nullopt;
-  for (std::size_t k = 2; k < lines.size() && c.dict.size() < kMaxEntries; ++k) {
-    const std::vector<std::string_view> pieces = fuzz::split(lines[k], '\t');
-    const std::string surface(pieces[0]);
-    if (surface.empty() || c.dict.contains(surface)) continue;
-    std::vector<std::string> readings;
-    for (std::size_t r = 1; r < pieces.size() && readings.size() < 8; ++r) {
-      // Only what a payload may hold: readings in their normal form, once each.
-      const std::string reading = normalize_artifact_reading(pieces[r], c.tone_digits);
-      if (reading.empty() || normalize_artifact_reading(reading, c.tone_digits) != reading) continue;
-      if (std::find(readings.begin(), readings.end(), reading) == readings.end()) readings.push_back(reading);
-    }
-    if (!readings.empty()) c.dict.emplace(surface, std::move(readings));
-  }
-  return c;
+// Readings in their normal form, as a payload holds them.
+std::optional<std::string> normal_reading(std::string_view piece, bool tone_digits) {
+  std::string reading = normalize_artifact_reading(piece, tone_digits);
+  if (reading.empty() || normalize_artifact_reading(reading, tone_digits) != reading) return std::nullopt;
+  return reading;
 }
 
 CedictReadingIndex load(const PinyinCase& c) {
-  std::vector<PayloadEntry> entries;
-  for (const auto& [surface, readings] : c.dict) entries.push_back({surface, readings});
   if (c.indexed) {
-    // A section of no keys, or of one key of one byte, is too short in versions 1 and 2,
-    // which readers refuse under 36 bytes; such entries need version 3.
-    const bool short_section = c.dict.empty() || (c.dict.size() == 1 && c.dict.begin()->first.size() == 1);
-    const IndexedOptions o{.language = IndexedLanguage::Chinese, .fst_version = short_section ? 3 : c.fst_version,
-                           .header_word = c.tone_digits ? 1u : 0u};
-    auto index = CedictReadingIndex::from_indexed_owned_bytes(write_indexed_payload(std::move(entries), o));
+    auto index = CedictReadingIndex::from_indexed_owned_bytes(
+        fuzz::text_case_indexed_payload(c, IndexedLanguage::Chinese, c.language_flag ? 1u : 0u));
     fuzz::check(index.ok(), "valid entries load as an indexed payload");
     return std::move(*index);
   }
-  ZhReadingIndexPayload payload{1, std::string(kZhPayloadType), c.tone_digits ? "tone3" : "no-tone", {}};
-  for (auto& e : entries) payload.entries.push_back({std::move(e.surface), std::move(e.readings)});
+  ZhReadingIndexPayload payload{1, std::string(kZhPayloadType), c.language_flag ? "tone3" : "no-tone", {}};
+  for (auto& e : fuzz::text_case_entries(c)) payload.entries.push_back({std::move(e.surface), std::move(e.readings)});
   auto index = CedictReadingIndex::from_artifact_payload(std::move(payload));
   fuzz::check(index.ok(), "valid entries load as a payload record");
   return std::move(*index);
@@ -184,13 +139,9 @@ void check_pair(const CedictReadingIndex& index, const PinyinCase& c) {
     return;
   }
   fuzz::check(similarity.ok(), "the similarity of two readable texts");
-  std::uint64_t cells = 0;
-  for (const auto& l : *left) {
-    for (const auto& r : *right) cells += (char_count(l) + 1) * (char_count(r) + 1);
-  }
   DistanceWorkspace workspace;
   auto distance = workspace.try_distance(*left_lattice, *right_lattice);
-  if (cells > kMaxPlainCells) return;
+  if (!fuzz::few_pair_cells(*left, *right, kMaxPlainCells)) return;
   double best = 0.0;
   std::uint64_t nearest = UINT64_MAX;
   for (const auto& l : *left) {
@@ -208,7 +159,7 @@ void check_pair(const CedictReadingIndex& index, const PinyinCase& c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vokta;
-  const auto c = decode(fuzz::as_text(data, size));
+  const auto c = fuzz::decode_text_case(fuzz::as_text(data, size), kMaxTextChars, normal_reading);
   if (!c) return 0;
   const CedictReadingIndex index = load(*c);
   check_search(index, *c, c->left);

@@ -138,8 +138,8 @@ void write_bundle_seeds(const std::filesystem::path& root) {
 }
 
 void write_text_seeds(const std::filesystem::path& root) {
-  // Flags, max_span_chars, max_paths, max_readings_per_segment, then the two texts and
-  // the entries.
+  // Text cases (text_case.h): flags, max_span_chars, max_paths, max_readings_per_segment
+  // (its top bits the transducer version), then the two texts and the entries.
   const SeedDir pinyin(root, "pinyin_text");
   pinyin.write("tone3", std::string("\x01\x04\x10\x00", 4) +
                             "你好中国\nni3hao3 zhong1guo2\n你好\tni3hao3\n中国\tzhong1guo2\n中\tzhong1\tzhong4\n"
@@ -151,15 +151,13 @@ void write_text_seeds(const std::filesystem::path& root) {
   pinyin.write("no-entries-v1", std::string("\x0e\x00\x00\x00", 4) + "na\n好\thao");
   pinyin.write("one-byte-surface-v1", std::string("\x0e\x00\x00\x00", 4) + "h\nha\nh\ta");
 
-  // Flags, max_span_chars, max_paths, max_readings_per_segment, then the two texts and
-  // the entries.
   const SeedDir ja(root, "ja_text");
   ja.write("kanji-kana", std::string("\x00\x08\x10\x00", 4) +
                              "日本語のテキスト\nにほんご\n日本\tにほん\tにっぽん\n語\tご\n日本語\tにほんご\n"
                              "テキスト\tてきすと\nの\tの");
-  ja.write("ascii-indexed", std::string("\x04\x06\x10\x00", 4) + "OKです\nokay\nOK\tおけ\tおっけ\nです\tです");
+  ja.write("ascii-indexed", std::string("\x08\x06\x10\x00", 4) + "OKです\nokay\nOK\tおけ\tおっけ\nです\tです");
   ja.write("full-width", std::string("\x00\x04\x08\x00", 4) + "ＡＢＣ・ー\nABC\nABC\tえーびーしー");
-  ja.write("longest-cap", std::string("\x03\x03\x20\x01", 4) +
+  ja.write("longest-cap", std::string("\x06\x03\x20\x41", 4) +
                               "東京都\nとうきょうと\n東京\tとうきょう\n東\tひがし\n京都\tきょうと\n都\tと\tみやこ");
   ja.write("over-limit", std::string("\x20\x03\x20\x01", 4) + "東\nひがし\n東\tひがし");
 
