@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <yaml.h>
+
+#include "reading_index/payload_file.h"
 #include "reading_index/staged_yaml_payload.h"
 
 namespace vokta::bench {
@@ -60,6 +63,48 @@ double report_load(const char* what, const char* path, Load&& load) {
   std::printf("%s load: %.3f s, %llu entries, file %.1f MiB, peak RSS growth %.1f MiB (%.2fx file)\n", what, secs,
               static_cast<unsigned long long>(index.entry_count()), file_mib, peak_mib, peak_mib / file_mib);
   return secs;
+}
+
+// What no YAML load can beat: the same bounded read of the file, then libyaml's bare event
+// loop over its text, each event dropped at once. Gives the seconds.
+inline double libyaml_events_seconds(const char* path) {
+  const auto start = Clock::now();
+  auto bytes = read_payload_bytes_bounded(path);
+  if (!bytes) fail(display(bytes.error().io));
+  yaml_parser_t parser;
+  yaml_parser_initialize(&parser);
+  yaml_parser_set_input_string(&parser, bytes->data(), bytes->size());
+  for (bool done = false; !done;) {
+    yaml_event_t event;
+    if (!yaml_parser_parse(&parser, &event)) fail(parser.problem != nullptr ? parser.problem : "libyaml error");
+    done = event.type == YAML_STREAM_END_EVENT;
+    yaml_event_delete(&event);
+  }
+  yaml_parser_delete(&parser);
+  return seconds_since(start);
+}
+
+// report_load of a YAML payload, then the load and libyaml's events alone over the same
+// file taking turns in the same process, `rounds` times each: the range of each and the
+// ratio of their best times, which a shared machine disturbs least.
+template <class Load>
+void report_yaml_load(const char* path, Load&& load, int rounds = 5) {
+  double ours_best = report_load("YAML", path, load), ours_worst = ours_best;
+  double bare_best = 1e300, bare_worst = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const double bare = libyaml_events_seconds(path);
+    bare_best = std::min(bare_best, bare);
+    bare_worst = std::max(bare_worst, bare);
+    if (round + 1 == rounds) break;  // the first load was one of the rounds
+    const auto start = Clock::now();
+    load(path);
+    const double ours = seconds_since(start);
+    ours_best = std::min(ours_best, ours);
+    ours_worst = std::max(ours_worst, ours);
+  }
+  std::printf("YAML load %.3f-%.3f s, libyaml events alone (read + parse) %.3f-%.3f s, %d rounds; "
+              "best YAML load / best libyaml %.2f\n",
+              ours_best, ours_worst, bare_best, bare_worst, rounds, ours_best / bare_best);
 }
 
 // Every surface once, shuffled, then as many misses (a surface with a byte appended).

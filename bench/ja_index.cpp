@@ -1,7 +1,8 @@
-// Japanese reading index by hand: load time and peak memory of the YAML, the binary and
-// the indexed payload, the map's memory beyond its text, lookups per second of both
-// storages, and std::unordered_map<std::string, std::vector<std::string>> beside them, the
-// map a user would build instead. bench/ja_index.sh prepares the payloads from UniDic's
+// Japanese reading index by hand: load time and peak memory of the YAML (beside libyaml's
+// bare events over the same file), the binary and the indexed payload, the map's memory
+// beyond its text, lookups per second of both storages, and
+// std::unordered_map<std::string, std::vector<std::string>> beside them, the map a user
+// would build instead. bench/ja_index.sh prepares the payloads from UniDic's
 // lexicon and runs every mode, each in its own process.
 //   bench_ja_index yaml FILE | binary FILE | indexed FILE | overhead YAML_FILE
 //                | lookup YAML_FILE INDEXED_FILE
@@ -111,7 +112,7 @@ void report_all_lookups(const char* yaml_path, const char* indexed_path) {
 int run(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[1] : "";
   if (mode == "yaml") {
-    report_load("YAML", argv[2], load_yaml);
+    report_yaml_load(argv[2], load_yaml);
   } else if (mode == "binary") {
     report_load("binary", argv[2], load_binary);
   } else if (mode == "indexed") {

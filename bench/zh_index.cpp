@@ -1,5 +1,6 @@
-// Chinese reading index by hand: load times of the YAML and the indexed payload, peak
-// memory of a YAML load, the map's memory beyond its text, and lookups per second.
+// Chinese reading index by hand: load times of the YAML (beside libyaml's bare events over
+// the same file) and the indexed payload, peak memory of a YAML load, the map's memory
+// beyond its text, and lookups per second.
 // Each mode runs in its own process so that peak memory belongs to that mode alone;
 // bench/zh_index.sh prepares the payloads and runs every mode.
 //   bench_zh_index yaml FILE | indexed FILE | overhead FILE | lookup YAML_FILE INDEXED_FILE
@@ -51,7 +52,7 @@ void report_checksum(const char* what, const CedictReadingIndex& index) {
 int run(int argc, char** argv) {
   const std::string mode = argc > 2 ? argv[1] : "";
   if (mode == "yaml") {
-    report_load("YAML", argv[2], load_yaml);
+    report_yaml_load(argv[2], load_yaml);
   } else if (mode == "indexed") {
     report_load("indexed", argv[2], load_indexed);
   } else if (mode == "overhead") {

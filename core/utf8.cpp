@@ -92,6 +92,13 @@ std::optional<Utf8Error> validate_utf8(std::string_view bytes) {
     const unsigned char b = s[i];
     if (b < 0x80) {
       ++i;
+      // Long ASCII stretches, eight bytes at a time.
+      while (n - i >= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        if (w & 0x8080808080808080u) break;
+        i += 8;
+      }
       continue;
     }
     // Kana and most kanji: a lead byte whose second byte has no range of its own.
@@ -125,6 +132,61 @@ std::optional<Utf8Error> validate_utf8(std::string_view bytes) {
     }
     i += width;
   }
+  return std::nullopt;
+}
+
+void Utf8PieceValidator::feed(std::string_view piece) {
+  if (error_) {
+    fed_ += piece.size();
+    return;
+  }
+  // First the sequence the last piece ended inside, completed from this one: it needs at
+  // most 3 more bytes, and a sequence cut again at the end of those starts in this piece.
+  std::uint64_t base = fed_ - pending_len_;  // the index of what is validated next
+  if (pending_len_ > 0) {
+    const std::size_t take = std::min<std::size_t>(piece.size(), 3);
+    char head[7];
+    std::memcpy(head, pending_, pending_len_);
+    std::memcpy(head + pending_len_, piece.data(), take);
+    const std::size_t head_len = pending_len_ + take;
+    const auto r = validate_utf8(std::string_view(head, head_len));
+    fed_ += piece.size();
+    if (r && r->error_len) {
+      error_ = Utf8Error{base + r->valid_up_to, r->error_len};
+      return;
+    }
+    if (r && take == piece.size()) {  // still inside a sequence, at the piece's end
+      pending_len_ = static_cast<unsigned>(head_len - r->valid_up_to);
+      std::memmove(pending_, head + r->valid_up_to, pending_len_);
+      return;
+    }
+    const std::size_t resume = r ? r->valid_up_to - pending_len_ : take;  // index in piece
+    base += pending_len_ + resume;
+    piece.remove_prefix(resume);
+    pending_len_ = 0;
+  } else {
+    fed_ += piece.size();
+  }
+  const auto r = validate_utf8(piece);
+  if (!r) return;
+  if (r->error_len) {
+    error_ = Utf8Error{base + r->valid_up_to, r->error_len};
+    return;
+  }
+  pending_len_ = static_cast<unsigned>(piece.size() - r->valid_up_to);
+  std::memcpy(pending_, piece.data() + r->valid_up_to, pending_len_);
+}
+
+void Utf8PieceValidator::feed_ascii(std::uint64_t count) {
+  if (count == 0) return;
+  // One ASCII byte ends any sequence left open; the rest cannot change the outcome.
+  feed(std::string_view(" ", 1));
+  fed_ += count - 1;
+}
+
+std::optional<Utf8Error> Utf8PieceValidator::finish() const {
+  if (error_) return error_;
+  if (pending_len_ > 0) return Utf8Error{fed_ - pending_len_, std::nullopt};
   return std::nullopt;
 }
 

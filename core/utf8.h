@@ -54,6 +54,23 @@ struct Utf8Error {
 };
 
 std::optional<Utf8Error> validate_utf8(std::string_view bytes);
+
+// The validation of a text handed over in pieces, never held whole: finish() gives what
+// validate_utf8 gives for all the pieces joined, indices counted from the first byte.
+class Utf8PieceValidator {
+ public:
+  void feed(std::string_view piece);
+  // `count` bytes, every one below 0x80, that the caller counted rather than spelled out.
+  void feed_ascii(std::uint64_t count);
+  std::optional<Utf8Error> finish() const;
+
+ private:
+  std::uint64_t fed_ = 0;  // bytes fed so far
+  std::optional<Utf8Error> error_;
+  // The start of a sequence that the last piece ended inside (at most 3 bytes).
+  char pending_[4];
+  unsigned pending_len_ = 0;
+};
 // "invalid utf-8 sequence of {} bytes from index {}" or
 // "incomplete utf-8 byte sequence from index {}".
 std::string display(const Utf8Error& e);

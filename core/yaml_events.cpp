@@ -6,14 +6,16 @@
 namespace vokta {
 namespace {
 
+using yaml_events_detail::anchor_of;
+using yaml_events_detail::to_mark;
+using yaml_events_detail::view_of;
+
 constexpr std::uint64_t kReplaysPerEvent = 100;
 // What replays may add to a document, in events plus scalar bytes: as much as the input
 // itself, or this much for a small one. Counting jumps alone does not bound the work,
 // since one jump can replay a large node.
 constexpr std::uint64_t kMinReplayBudget = std::uint64_t{1} << 20;
 constexpr char kRepetitionLimit[] = "repetition limit exceeded";
-
-YamlMark to_mark(const yaml_mark_t& m) { return {m.line, m.column}; }
 
 bool at_start(const yaml_mark_t& m) { return m.line == 0 && m.column == 0; }
 
@@ -39,49 +41,13 @@ void init_parser(yaml_parser_t& p, std::string_view input) {
   yaml_parser_set_encoding(&p, YAML_UTF8_ENCODING);
 }
 
-const yaml_char_t* anchor_of(const yaml_event_t& ev) {
-  switch (ev.type) {
-    case YAML_SCALAR_EVENT: return ev.data.scalar.anchor;
-    case YAML_SEQUENCE_START_EVENT: return ev.data.sequence_start.anchor;
-    case YAML_MAPPING_START_EVENT: return ev.data.mapping_start.anchor;
-    default: return nullptr;
-  }
-}
-
 std::string_view name_of(const yaml_char_t* s) { return reinterpret_cast<const char*>(s); }
-
-YamlEventKind kind_of(yaml_event_type_t t) {
-  switch (t) {
-    case YAML_STREAM_START_EVENT: return YamlEventKind::StreamStart;
-    case YAML_DOCUMENT_START_EVENT: return YamlEventKind::DocumentStart;
-    case YAML_DOCUMENT_END_EVENT: return YamlEventKind::DocumentEnd;
-    case YAML_SCALAR_EVENT: return YamlEventKind::Scalar;
-    case YAML_SEQUENCE_START_EVENT: return YamlEventKind::SequenceStart;
-    case YAML_SEQUENCE_END_EVENT: return YamlEventKind::SequenceEnd;
-    case YAML_MAPPING_START_EVENT: return YamlEventKind::MappingStart;
-    case YAML_MAPPING_END_EVENT: return YamlEventKind::MappingEnd;
-    case YAML_ALIAS_EVENT: return YamlEventKind::Alias;
-    default: return YamlEventKind::StreamEnd;
-  }
-}
 
 // The events the replay limit is measured against: nodes' starts, ends and aliases of
 // the first document, up to its end or its first error.
 bool counts_as_document_event(yaml_event_type_t t) {
   return t == YAML_SCALAR_EVENT || t == YAML_SEQUENCE_START_EVENT || t == YAML_SEQUENCE_END_EVENT ||
          t == YAML_MAPPING_START_EVENT || t == YAML_MAPPING_END_EVENT || t == YAML_ALIAS_EVENT;
-}
-
-YamlEvent view_of(const yaml_event_t& ev, std::uint32_t alias_target) {
-  YamlEvent out;
-  out.kind = kind_of(ev.type);
-  out.mark = to_mark(ev.start_mark);
-  out.anchor = alias_target;
-  if (ev.type == YAML_SCALAR_EVENT) {
-    out.plain = ev.data.scalar.style == YAML_PLAIN_SCALAR_STYLE;
-    out.text = {reinterpret_cast<const char*>(ev.data.scalar.value), ev.data.scalar.length};
-  }
-  return out;
 }
 
 }  // namespace
@@ -99,50 +65,43 @@ YamlEvents::~YamlEvents() {
   yaml_parser_delete(&parser_);
 }
 
-void YamlEvents::release_current() {
-  if (have_current_) yaml_event_delete(&current_);
-  have_current_ = false;
-}
-
-bool YamlEvents::next(YamlEvent& out, bool follow_aliases) {
-  release_current();
+bool YamlEvents::next_in_turn(YamlEvent& out, bool follow_aliases) {
   for (;;) {
     while (!replays_.empty() && replays_.back().pos == replays_.back().end) replays_.pop_back();
-    if (!replays_.empty()) {
+    if (replays_.empty() && ahead_.empty()) {
+      if (ahead_ends_in_error_ || !parse(current_)) return false;
+      have_current_ = true;
+      out = view_of(current_, parsed_alias_);
+    } else if (!replays_.empty()) {
       Replay& r = replays_.back();
       if (r.pos == log_.size()) return false;  // the anchor was cut short by the error in error_
       const Recorded& e = log_[r.pos++];
       if (!charge_replay(e.text.size())) return false;
       out = {e.kind, e.plain, e.text, e.mark, e.anchor};
-    } else if (!ahead_.empty()) {
+    } else {
       current_ = ahead_.front().first;
       have_current_ = true;
       out = view_of(current_, ahead_.front().second);
       ahead_.pop_front();
-    } else if (ahead_ends_in_error_ || !parse(current_)) {
-      return false;
-    } else {
-      have_current_ = true;
-      out = view_of(current_, parsed_alias_);
     }
     if (out.kind != YamlEventKind::Alias || !follow_aliases) return true;
     if (!follow(out.anchor)) return false;
   }
 }
 
-bool YamlEvents::parse(yaml_event_t& ev) {
-  if (parse_failed_) return false;
-  if (!yaml_parser_parse(&parser_, &ev)) {
+bool YamlEvents::refuse_parse() {
+  if (!parse_failed_) {
     parse_failed_ = true;
     error_ = libyaml_error_text(parser_);
-    return false;
   }
-  if (!note(ev)) {
-    yaml_event_delete(&ev);
-    parse_failed_ = true;
-    return false;
-  }
-  return true;
+  return false;
+}
+
+bool YamlEvents::note_or_drop(yaml_event_t& ev) {
+  if (note(ev)) return true;
+  yaml_event_delete(&ev);
+  parse_failed_ = true;
+  return false;
 }
 
 // Keeps the books on a freshly parsed event: counts, anchors, and the log of anchored nodes.

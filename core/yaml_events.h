@@ -27,7 +27,7 @@ class YamlEvents {
 
   // The next event; with `follow_aliases` an alias becomes its anchored node's first
   // event. False on a syntax error, an unknown anchor or too many alias replays.
-  bool next(YamlEvent& out, bool follow_aliases);
+  inline bool next(YamlEvent& out, bool follow_aliases);
   const std::string& error() const { return error_; }
 
  private:
@@ -51,7 +51,12 @@ class YamlEvents {
   };
   static constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
 
-  bool parse(yaml_event_t& ev);
+  // next() once a replay or an event parsed ahead is pending, or an alias is followed.
+  bool next_in_turn(YamlEvent& out, bool follow_aliases);
+  inline bool parse(yaml_event_t& ev);
+  bool refuse_parse();
+  inline bool note_plain(const yaml_event_t& ev);
+  bool note_or_drop(yaml_event_t& ev);
   bool note(const yaml_event_t& ev);
   void open_anchor(const yaml_char_t* name);
   void record(const yaml_event_t& ev, std::uint32_t alias_target);
@@ -60,7 +65,10 @@ class YamlEvents {
   bool charge_replay(std::size_t text_bytes);
   void read_ahead(std::uint32_t anchor);
   std::size_t document_event_count();
-  void release_current();
+  void release_current() {
+    if (have_current_) yaml_event_delete(&current_);
+    have_current_ = false;
+  }
 
   std::string_view input_;
   yaml_parser_t parser_;
@@ -87,5 +95,88 @@ class YamlEvents {
 
 // " at line L column C" (1-based), or nothing at line 1 column 1.
 void append_yaml_position(std::string& out, const YamlMark& mark);
+
+namespace yaml_events_detail {
+
+inline YamlMark to_mark(const yaml_mark_t& m) { return {m.line, m.column}; }
+
+inline const yaml_char_t* anchor_of(const yaml_event_t& ev) {
+  switch (ev.type) {
+    case YAML_SCALAR_EVENT: return ev.data.scalar.anchor;
+    case YAML_SEQUENCE_START_EVENT: return ev.data.sequence_start.anchor;
+    case YAML_MAPPING_START_EVENT: return ev.data.mapping_start.anchor;
+    default: return nullptr;
+  }
+}
+
+inline YamlEventKind kind_of(yaml_event_type_t t) {
+  switch (t) {
+    case YAML_STREAM_START_EVENT: return YamlEventKind::StreamStart;
+    case YAML_DOCUMENT_START_EVENT: return YamlEventKind::DocumentStart;
+    case YAML_DOCUMENT_END_EVENT: return YamlEventKind::DocumentEnd;
+    case YAML_SCALAR_EVENT: return YamlEventKind::Scalar;
+    case YAML_SEQUENCE_START_EVENT: return YamlEventKind::SequenceStart;
+    case YAML_SEQUENCE_END_EVENT: return YamlEventKind::SequenceEnd;
+    case YAML_MAPPING_START_EVENT: return YamlEventKind::MappingStart;
+    case YAML_MAPPING_END_EVENT: return YamlEventKind::MappingEnd;
+    case YAML_ALIAS_EVENT: return YamlEventKind::Alias;
+    default: return YamlEventKind::StreamEnd;
+  }
+}
+
+// The scalar's text is libyaml's own buffer, alive as long as the event.
+inline YamlEvent view_of(const yaml_event_t& ev, std::uint32_t alias_target) {
+  YamlEvent out;
+  out.kind = kind_of(ev.type);
+  out.mark = to_mark(ev.start_mark);
+  out.anchor = alias_target;
+  if (ev.type == YAML_SCALAR_EVENT) {
+    out.plain = ev.data.scalar.style == YAML_PLAIN_SCALAR_STYLE;
+    out.text = {reinterpret_cast<const char*>(ev.data.scalar.value), ev.data.scalar.length};
+  }
+  return out;
+}
+
+}  // namespace yaml_events_detail
+
+// Inline, so that the typed reader takes most events in a few steps: straight from the
+// parser, with nothing pending and nothing to record.
+bool YamlEvents::next(YamlEvent& out, bool follow_aliases) {
+  release_current();
+  if (!replays_.empty() || !ahead_.empty()) return next_in_turn(out, follow_aliases);
+  if (!parse(current_)) return false;
+  have_current_ = true;
+  out = yaml_events_detail::view_of(current_, parsed_alias_);
+  if (out.kind != YamlEventKind::Alias || !follow_aliases) return true;
+  return follow(out.anchor) && next_in_turn(out, follow_aliases);
+}
+
+bool YamlEvents::parse(yaml_event_t& ev) {
+  if (parse_failed_ || !yaml_parser_parse(&parser_, &ev)) return refuse_parse();
+  if (open_.empty() && note_plain(ev)) return true;
+  return note_or_drop(ev);
+}
+
+// The books on most events, kept in a few steps: a node's event that carries no anchor,
+// outside every anchored node and within the nesting limit, only counts and nests. False,
+// with nothing kept, for any other event. Tests in order of frequency rather than a
+// switch: the jump of a switch is mispredicted on most of the changes of event kind.
+bool YamlEvents::note_plain(const yaml_event_t& ev) {
+  const yaml_event_type_t t = ev.type;
+  if (t == YAML_SCALAR_EVENT) {
+    if (ev.data.scalar.anchor != nullptr) return false;
+  } else if (t == YAML_SEQUENCE_START_EVENT || t == YAML_MAPPING_START_EVENT) {
+    const yaml_char_t* anchor =
+        t == YAML_SEQUENCE_START_EVENT ? ev.data.sequence_start.anchor : ev.data.mapping_start.anchor;
+    if (anchor != nullptr || depth_ == kYamlMaxNesting) return false;
+    ++depth_;
+  } else if (t == YAML_SEQUENCE_END_EVENT || t == YAML_MAPPING_END_EVENT) {
+    --depth_;
+  } else {
+    return false;
+  }
+  if (!document_done_) ++events_seen_;
+  return true;
+}
 
 }  // namespace vokta

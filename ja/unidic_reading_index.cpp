@@ -89,7 +89,9 @@ Result<UnidicReadingIndex, Error> UnidicReadingIndex::from_indexed_owned_bytes(s
   auto payload = IndexedUnidicPayload::open(std::move(shared), *header);
   if (!payload) return Err{std::move(payload).error()};
   ReadingsCheck<Error> check;
-  if (auto valid = payload->validate_entries(check); !valid) return Err{std::move(valid).error()};
+  if (auto valid = payload->validate_entries(check, kUnidicCanonicalStreamStart.size()); !valid) {
+    return Err{std::move(valid).error()};
+  }
   return UnidicReadingIndex(std::move(*payload));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,19 @@ inline void push_len_prefixed(std::string& buffer, char tag, std::string_view by
   buffer += bytes;
   buffer += '\n';
 }
+
+inline std::uint64_t decimal_digits(std::uint64_t v) {
+  std::uint64_t digits = 1;
+  for (; v >= 10; v /= 10) ++digits;
+  return digits;
+}
+
+// The bytes that push_len_prefixed adds for a value of `len` bytes.
+inline std::uint64_t len_prefixed_bytes(std::uint64_t len) { return 3 + decimal_digits(len) + len; }
+
+// The bytes of the count line that push_canonical_entry writes between the surface's
+// record and the readings' records.
+inline std::uint64_t canonical_count_line_bytes(std::uint64_t count) { return 2 + decimal_digits(count); }
 
 inline void push_canonical_entry(std::string& stream, std::string_view surface,
                                  std::span<const std::string_view> readings) {

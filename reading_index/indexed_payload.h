@@ -17,8 +17,8 @@
 
 namespace vokta {
 
-// The payload's bytes stay in one shared immutable buffer; the transducer reader keeps a
-// private copy of its section. Decoded readings are views into the shared buffer.
+// The payload's bytes stay in one shared immutable buffer, which the transducer reader
+// reads its section from. Decoded readings are views into the shared buffer.
 using PayloadBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 // What a language's indexed payload has of its own; `Error` (its payload error) names
@@ -81,16 +81,22 @@ class IndexedPayload {
   static Result<IndexedPayload, Error> open(PayloadBytes bytes, const IndexedHeader& header);
 
   // Every key in stream order and its record: UTF-8 surface, bounds, then the readings
-  // through `check`.
+  // through `check`; a record that several keys share is checked once. The stream must
+  // hold exactly the footer's keys (else the FST error). The content is bounded as a
+  // payload file is, since shared records and shared transducer paths let a few bytes
+  // stand for far more: once its canonical stream (`canonical_start_bytes` for the
+  // language's start, then each entry's records) passes 536,870,912 bytes, the load stops
+  // with "payload_bytes" and the size so far, as the bounded read of a file does.
   template <class Rule>
-  Result<Unit, Error> validate_entries(ReadingsCheck<Error, Rule>& check) const;
+  Result<Unit, Error> validate_entries(ReadingsCheck<Error, Rule>& check, std::uint64_t canonical_start_bytes) const;
 
   // The record at `offset` (relative to the readings section) into `out`, as views into
   // the payload.
   Result<Unit, Error> readings_at(std::uint64_t offset, std::vector<std::string_view>& out) const;
 
   const FstMap& fst_map() const { return fst_map_; }
-  // The header's count, which `open` has found equal to the transducer's.
+  // The header's count, which `open` has found equal to the transducer's footer and
+  // `validate_entries` to its keys.
   std::uint64_t entry_count() const { return fst_map_.len(); }
 
   static Error fst_error() { return Error::invalid_indexed_fst("FST error"); }
@@ -98,6 +104,9 @@ class IndexedPayload {
  private:
   IndexedPayload(FstMap fst_map, PayloadBytes bytes, std::uint64_t readings_start)
       : fst_map_(std::move(fst_map)), bytes_(std::move(bytes)), readings_start_(readings_start) {}
+
+  // The canonical bytes of the readings of a record that readings_at has decoded before.
+  std::uint64_t canonical_bytes_of_checked_record(std::uint64_t offset) const;
 
   FstMap fst_map_;
   PayloadBytes bytes_;

@@ -3,6 +3,8 @@
 // readings that pass the language's ReadingsCheck; a surface comes once.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -46,11 +48,24 @@ Result<SurfaceReadingsMap, Error> map_of_checked_entries(std::size_t count, Read
   }
   SurfaceReadingsMap map;
   map.reserve(count, text_bytes, reading_count);
+  // Each surface is hashed and its slot fetched a few entries ahead: the slots are spread
+  // over more memory than the caches hold, and the fetch overlaps the entries between.
+  constexpr std::size_t kAhead = 8;
+  std::array<std::uint64_t, kAhead> hashes{};
+  std::vector<std::string_view> ahead_readings;
+  const auto look_ahead = [&](std::size_t j) {
+    const std::uint64_t h = map.hash_of(entry_at(j, ahead_readings));
+    map.prefetch(h);
+    hashes[j % kAhead] = h;
+  };
+  for (std::size_t j = 0; j < std::min(count, kAhead); ++j) look_ahead(j);
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view surface = entry_at(i, readings);
+    const std::uint64_t h = hashes[i % kAhead];
+    if (i + kAhead < count) look_ahead(i + kAhead);
     if (auto shape = check_entry_shape<Error>(i, surface, readings); !shape) return Err{std::move(shape).error()};
     if (auto checked = check.check(surface, readings); !checked) return Err{std::move(checked).error()};
-    if (!map.insert(surface, readings)) return Err{Error::duplicate_surface(surface)};
+    if (!map.insert(surface, h, readings)) return Err{Error::duplicate_surface(surface)};
   }
   return map;
 }

@@ -20,11 +20,13 @@ namespace vokta {
 // instead of a string and a list per entry.
 class StagedPayloadEntries {
  public:
-  void append(std::string_view surface, const std::vector<std::string>& readings);
-  // The same a piece at a time, for a reader that has no entry record: an entry's surface
-  // starts it, its readings follow.
+  // An entry's surface starts it, its readings follow.
   void start_entry(std::string_view surface);
   void add_reading(std::string_view reading);
+  // For a reader that meets an entry's surface anywhere among its readings: an entry
+  // opens empty, and its surface goes in front of the readings already added.
+  void open_entry();
+  void add_surface(std::string_view surface);
   // Room for `entries` entries of `pieces` surfaces and readings and `text_bytes` bytes in
   // all; appending beyond it still works.
   void reserve(std::size_t entries, std::size_t pieces, std::size_t text_bytes);

@@ -78,8 +78,11 @@ void SurfaceReadingsMap::reserve(std::size_t entries, std::size_t text_bytes, st
 }
 
 bool SurfaceReadingsMap::insert(std::string_view surface, std::span<const std::string_view> readings) {
+  return insert(surface, hash(surface), readings);
+}
+
+bool SurfaceReadingsMap::insert(std::string_view surface, std::uint64_t h, std::span<const std::string_view> readings) {
   grow_slots(entries_.size() + 1);
-  const std::uint64_t h = hash(surface);
   const std::size_t slot = probe(surface, h);
   if (slots_[slot] != 0) return false;
   entries_.push_back(Entry{arena_.size(), static_cast<std::uint32_t>(surface.size()),

@@ -21,6 +21,11 @@ class SurfaceReadingsMap {
   // False, adding nothing, when `surface` is already a key. A reading is at most
   // 65,535 bytes and an entry has at most 65,535 readings.
   bool insert(std::string_view surface, std::span<const std::string_view> readings);
+  // The same with `h` = hash_of(surface), computed ahead so that prefetch(h) could bring
+  // the surface's slot into the cache while other work went on.
+  bool insert(std::string_view surface, std::uint64_t h, std::span<const std::string_view> readings);
+  std::uint64_t hash_of(std::string_view surface) const { return hash(surface); }
+  void prefetch(std::uint64_t h) const { __builtin_prefetch(slots_.data() + (h & (slots_.size() - 1))); }
 
   std::size_t size() const { return entries_.size(); }
   // Whether `surface` is a key; when it is, its readings in stored order go to `out`.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/hostile_payloads.h"
 #include "tests/support/payload_writer.h"
 
 namespace {
@@ -23,6 +24,9 @@ Modes:
   binary-ja    Japanese binary payload ("VOKTAU01")
   yaml         Chinese YAML payload
   yaml-ja      Japanese YAML payload
+  hostile      a crafted Chinese indexed payload named IN, for measuring what a
+               hostile file costs a reader; --list names them
+  hostile-ja   the same as a Japanese indexed payload
 
 Options:
   --fst-version N   transducer section version 1, 2 or 3 (indexed modes; default 3)
@@ -39,6 +43,10 @@ and binary payloads may carry any bytes, YAML payloads need UTF-8. Indexed paylo
 list their entries sorted by surface and refuse a repeated surface; YAML and binary
 payloads keep the order of IN.
 )";
+
+void list_hostile() {
+  for (const vokta::HostilePayload& p : vokta::hostile_payloads()) std::cout << p.name << "\t" << p.what << "\n";
+}
 
 struct Args {
   std::string mode;
@@ -150,8 +158,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+    if (argc == 2 && std::string_view(argv[1]) == "--list") {
+      list_hostile();
+      return 0;
+    }
     const Args a = parse_args(argc, argv);
-    const std::string payload = render(a, parse_entries(read_file(a.in)));
+    std::string payload;
+    if (a.mode == "hostile" || a.mode == "hostile-ja") {
+      auto bytes = vokta::hostile_payload(a.in);
+      if (a.mode == "hostile-ja") bytes = vokta::as_japanese_indexed(std::move(bytes));
+      payload.assign(bytes.begin(), bytes.end());
+    } else {
+      payload = render(a, parse_entries(read_file(a.in)));
+    }
     std::ofstream f(a.out, std::ios::binary | std::ios::trunc);
     if (!(f << payload) || !f.flush()) throw std::runtime_error("cannot write " + a.out);
   } catch (const std::exception& e) {

@@ -84,7 +84,8 @@ Result<CedictReadingIndex, Error> CedictReadingIndex::from_indexed_owned_bytes(s
   if (!payload) return Err{std::move(payload).error()};
   const bool tone_digits = indexed_tone_digits(*header);
   ZhReadingsCheck check{PinyinNormalFormRule(tone_digits)};
-  if (auto valid = payload->validate_entries(check); !valid) return Err{std::move(valid).error()};
+  const std::uint64_t start_bytes = zh_canonical_stream_start(view_name_of(tone_digits)).size();
+  if (auto valid = payload->validate_entries(check, start_bytes); !valid) return Err{std::move(valid).error()};
   return CedictReadingIndex(std::move(*payload), tone_digits);
 }
 

@@ -43,7 +43,8 @@ class CedictReadingIndex {
   std::uint64_t entry_count() const { return storage_.entry_count(); }
   bool tone_digits() const { return tone_digits_; }
   // "tone3" or "no-tone".
-  std::string_view view_name() const { return tone_digits_ ? "tone3" : "no-tone"; }
+  std::string_view view_name() const { return view_name_of(tone_digits_); }
+  static std::string_view view_name_of(bool tone_digits) { return tone_digits ? "tone3" : "no-tone"; }
 
   // The index as a payload record, entries in ascending byte order of their surfaces.
   ZhReadingIndexPayload artifact_payload() const;

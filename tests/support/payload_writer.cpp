@@ -68,6 +68,22 @@ std::vector<std::uint8_t> write_indexed_payload(std::vector<PayloadEntry> entrie
   return out;
 }
 
+std::vector<std::uint8_t> with_indexed_entry_count(std::vector<std::uint8_t> payload, std::uint64_t count) {
+  auto put = [&](std::size_t pos) {
+    for (unsigned i = 0; i < 8; ++i) payload.at(pos + i) = static_cast<std::uint8_t>(count >> (8 * i));
+  };
+  auto get = [&](std::size_t pos) {
+    std::uint64_t v = 0;
+    for (unsigned i = 8; i-- > 0;) v = v << 8 | payload.at(pos + i);
+    return v;
+  };
+  const std::uint64_t fst_len = get(24);
+  const std::uint64_t footer_from_end = get(40) == 3 ? 20 : 16;
+  put(16);
+  put(40 + fst_len - footer_from_end);
+  return payload;
+}
+
 std::vector<std::uint8_t> write_binary_payload(std::span<const PayloadEntry> entries) {
   std::vector<std::uint8_t> out;
   push_bytes(out, "VOKTAU01");

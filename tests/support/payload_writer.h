@@ -32,6 +32,10 @@ struct IndexedOptions {
 // std::invalid_argument, since a transducer holds each key once.
 std::vector<std::uint8_t> write_indexed_payload(std::vector<PayloadEntry> entries, const IndexedOptions& options);
 
+// An indexed payload claiming `count` entries in both places that hold the count, its
+// header and its transducer's footer, as a payload that lies about its size would.
+std::vector<std::uint8_t> with_indexed_entry_count(std::vector<std::uint8_t> payload, std::uint64_t count);
+
 // "VOKTAU01": the Japanese binary payload, entries in the given order, strings as given
 // (any bytes, any length that fits 32 bits).
 std::vector<std::uint8_t> write_binary_payload(std::span<const PayloadEntry> entries);

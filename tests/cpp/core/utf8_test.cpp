@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace vokta {
@@ -84,6 +85,51 @@ TEST(Utf8, ValidationAgainstTableOfSequences) {
     if (got) {
       EXPECT_EQ(got->valid_up_to, expected->valid_up_to) << testing::PrintToString(text);
       EXPECT_EQ(got->error_len, expected->error_len) << testing::PrintToString(text);
+    }
+  }
+}
+
+// Texts with long ASCII stretches and faults anywhere, whole and cut into pieces at
+// random points: each piece that is all ASCII is given by its count alone, as a caller
+// that counts rather than spells out such bytes does.
+TEST(Utf8, PiecesGiveTheResultOfTheWhole) {
+  std::mt19937 rng(90);
+  const std::string pieces[] = {"\xc3\xa9", "\xe3\x81\xb2", "\xed\x9f\xbf", "\xe0\xa0\x80", "\xf0\x9f\x98\x80",
+                                "\xf4\x8f\xbf\xbf"};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (int n = static_cast<int>(rng() % 8); n > 0; --n) {
+      switch (rng() % 4) {
+        case 0: text += std::string(rng() % 20, static_cast<char>('a' + rng() % 26)); break;
+        case 1: text += static_cast<char>(rng() % 256); break;
+        default: {
+          const std::string& p = pieces[rng() % std::size(pieces)];
+          text += rng() % 4 ? p : p.substr(0, p.size() - 1);  // sometimes cut short
+        }
+      }
+    }
+    const auto expected = reference_validate(text);
+    const auto whole = validate_utf8(text);
+    Utf8PieceValidator v;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t len = std::min<std::size_t>(text.size() - at, rng() % 6);
+      // A copy of its own, so that no read before or past a piece finds the text's bytes.
+      const std::string piece = text.substr(at, len);
+      const bool ascii = std::all_of(piece.begin(), piece.end(), [](char c) { return (c & 0x80) == 0; });
+      if (ascii && rng() % 2) {
+        v.feed_ascii(len);
+      } else {
+        v.feed(piece);
+      }
+      at += len;
+    }
+    const auto pieced = v.finish();
+    for (const auto& got : {whole, pieced}) {
+      ASSERT_EQ(got.has_value(), expected.has_value()) << testing::PrintToString(text);
+      if (got) {
+        EXPECT_EQ(got->valid_up_to, expected->valid_up_to) << testing::PrintToString(text);
+        EXPECT_EQ(got->error_len, expected->error_len) << testing::PrintToString(text);
+      }
     }
   }
 }

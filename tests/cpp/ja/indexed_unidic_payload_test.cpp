@@ -8,6 +8,7 @@
 #include "reading_index/indexed_payload_impl.h"
 #include "tests/support/damaged_copies.h"
 #include "tests/support/fst_builder.h"
+#include "tests/support/hostile_payloads.h"
 #include "tests/support/payload_writer.h"
 
 namespace vokta {
@@ -149,6 +150,33 @@ TEST(IndexedUnidicPayload, ReadingsAtAndReadU64) {
             "invalid UniDic indexed artifact readings offset " + std::to_string(readings.size()));
   EXPECT_EQ(display(payload->readings_at(1, out).error()),
             "UniDic artifact reading_count length/count 50331648 exceeds limit 256");
+}
+
+// The counts must agree with the keys, and content is bounded as a payload file is: the
+// shared reader does both for the Japanese payload as for the Chinese one.
+TEST(IndexedUnidicPayload, CountsThatDisagreeWithTheKeys) {
+  const Bytes lying = as_japanese_indexed(hostile_payload("lying-count"));
+  const Bytes two = indexed(kTwo);
+  const std::pair<Bytes, const char*> cases[] = {
+      {lying, "invalid UniDic indexed artifact FST: FST error"},
+      {with_indexed_entry_count(lying, 1), "loaded"},
+      {with_indexed_entry_count(two, 1), "invalid UniDic indexed artifact FST: FST error"},
+      {with_indexed_entry_count(two, 3), "invalid UniDic indexed artifact FST: FST error"},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(load_error(bytes), text);
+}
+
+// The Japanese stream starts with a line 5 bytes shorter than the Chinese one.
+TEST(IndexedUnidicPayload, ContentPastThePayloadBound) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"shared-1020", "UniDic artifact payload_bytes length/count 536871459 exceeds limit 536870912"},
+      {"just-over-limit", "UniDic artifact payload_bytes length/count 536870997 exceeds limit 536870912"},
+      {"just-under-limit", "loaded"},
+      {"long-surfaces", "UniDic artifact payload_bytes length/count 536886847 exceeds limit 536870912"},
+  };
+  for (const auto& [name, text] : cases) EXPECT_EQ(load_error(as_japanese_indexed(hostile_payload(name))), text) << name;
+  EXPECT_EQ(load_error(as_japanese_indexed(deep_key_payload(std::uint64_t{1} << 22, 0xFF))),
+            "invalid UTF-8 in UniDic indexed artifact surface: invalid utf-8 sequence of 1 bytes from index 4194303");
 }
 
 // Entries of every shape the transducer has: shared prefixes, a key that is a prefix of

@@ -21,6 +21,22 @@ TEST(CanonicalStream, Records) {
   EXPECT_EQ(entry, "S6\n你好\nR2\nr7\nni3hao3\nr0\n\n");
 }
 
+// The sizes the indexed loader reckons with are those of the records written.
+TEST(CanonicalStream, SizesOfRecords) {
+  for (const std::size_t len : {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 16384, 99999, 100000}) {
+    const std::string value(len, 'x');
+    std::string buf;
+    push_len_prefixed(buf, 'r', value);
+    EXPECT_EQ(len_prefixed_bytes(len), buf.size()) << len;
+    std::vector<std::string_view> readings(len % 300, "ab");
+    std::string entry;
+    push_canonical_entry(entry, value, readings);
+    EXPECT_EQ(len_prefixed_bytes(len) + canonical_count_line_bytes(readings.size()) + readings.size() * len_prefixed_bytes(2),
+              entry.size())
+        << len;
+  }
+}
+
 // A digest that keeps what it is given and how, so that the chunks can be checked.
 struct RecordingDigest {
   static inline std::vector<std::size_t>* chunks = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -102,6 +103,75 @@ TEST(FstMap, OpenRefusals) {
     EXPECT_EQ(m.ok(), c.opens) << c.name;
     if (!m.ok()) {
       EXPECT_EQ(display(m.error()), "FST error");
+    }
+  }
+}
+
+// A version-3 section over hand-laid nodes, which start at address 16.
+Bytes section_of(const Bytes& nodes, std::uint64_t root, std::uint64_t key_count) {
+  Bytes s = with_le(Bytes(16, 0), 0, 3, 8);
+  s.insert(s.end(), nodes.begin(), nodes.end());
+  for (const auto& [v, width] : {std::pair<std::uint64_t, unsigned>{key_count, 8}, {root, 8}, {0, 4}}) {
+    const std::size_t at = s.size();
+    s.resize(at + width);
+    s = with_le(std::move(s), at, v, width);
+  }
+  return s;
+}
+
+// Next-transition nodes of one and two bytes are checked as runs, straight from their
+// bytes: into the header, over a node another one leads to, onto one it leads to.
+TEST(FstMap, RunsOfSmallNodes) {
+  const Bytes leaf = {0x00, 0x00, 0x40};  // at 18: final, no transitions
+  // A root at 26 with two transitions, 'a' and 'b', of deltas `da` and `db` below 21.
+  auto root = [](std::uint8_t da, std::uint8_t db) { return Bytes{db, da, 'b', 'a', 0x10, 0x02}; };
+  auto cat = [](std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  struct Case {
+    const char* name;
+    Bytes section;
+    std::optional<Entries> entries;  // none: refused
+  };
+  const Case cases[] = {
+      {"one byte", section_of(cat({leaf, {0xC1}}), 19, 1), Entries{{"t", 0}}},
+      {"one byte into the header", section_of({0xC1}, 16, 1), std::nullopt},
+      {"two bytes", section_of(cat({leaf, {'x', 0xC0}}), 20, 1), Entries{{"x", 0}}},
+      {"two bytes into the header", section_of({'x', 0xC0}, 17, 1), std::nullopt},
+      // 'a' -> 20 -> 18 and 'b' -> 19, the input byte of the node at 20.
+      {"two bytes over a node", section_of(cat({leaf, {'x', 0xC0}, root(1, 2)}), 26, 2), std::nullopt},
+      {"two bytes beside a node", section_of(cat({leaf, {'x', 0xC0}, root(1, 3)}), 26, 2),
+       Entries{{"ax", 0}, {"b", 0}}},
+      // 'a' -> 20 -> 19 -> 18 and 'b' -> 19: the run meets a node marked before.
+      {"one byte onto a node", section_of(cat({leaf, {0xC1, 0xC1}, root(1, 2)}), 26, 2),
+       Entries{{"att", 0}, {"bt", 0}}},
+  };
+  // Runs long enough to be read several nodes at a time, with 'a' to the top of the run
+  // and 'b' into its middle: to the state byte of a node there, or to an input byte.
+  const Bytes two_byte_run = [] {
+    Bytes run;
+    for (int k = 0; k < 40; ++k) run.insert(run.end(), {'x', 0xC0});
+    return run;
+  }();
+  const Bytes one_byte_run(40, 0xC1);
+  const std::uint8_t top = 1, two_byte_middle = 99 - 60, one_byte_middle = 59 - 38;
+  const Case long_runs[] = {
+      {"two-byte run to a node in it", section_of(cat({leaf, two_byte_run, root(top, two_byte_middle)}), 104, 2),
+       Entries{{"a" + std::string(40, 'x'), 0}, {"b" + std::string(21, 'x'), 0}}},
+      {"two-byte run over a node", section_of(cat({leaf, two_byte_run, root(top, two_byte_middle + 1)}), 104, 2),
+       std::nullopt},
+      {"one-byte run to a node in it", section_of(cat({leaf, one_byte_run, root(top, one_byte_middle)}), 64, 2),
+       Entries{{"a" + std::string(40, 't'), 0}, {"b" + std::string(20, 't'), 0}}},
+  };
+  for (const auto& c : {std::span<const Case>(cases), std::span<const Case>(long_runs)}) {
+    for (const Case& each : c) {
+      auto m = FstMap::open(each.section);
+      ASSERT_EQ(m.ok(), each.entries.has_value()) << each.name;
+      if (!m.ok()) continue;
+      EXPECT_EQ(stream_all(*m), each.entries) << each.name;
+      for (const auto& [key, value] : *each.entries) EXPECT_EQ(m->get(key), value) << each.name;
     }
   }
 }
@@ -229,6 +299,10 @@ void expect_consistent(const Bytes& section) {
   if (!m.ok()) return;
   const auto entries = stream_all(*m, 100000);
   if (!entries) return;
+  // A stream that ends without error has found the footer's count.
+  if (entries->size() < 100000) {
+    ASSERT_EQ(entries->size(), m->len());
+  }
   for (std::size_t i = 0; i < entries->size(); ++i) {
     const auto& [key, value] = (*entries)[i];
     if (i > 0) {
@@ -296,6 +370,103 @@ TEST(FstMap, StreamStopsAfterTheDeclaredKeys) {
   EXPECT_FALSE(s.next().ok());
   EXPECT_FALSE(s.next().ok());
   EXPECT_EQ(m->get(std::string(12, 'b')), 0u);
+}
+
+// The footer's count must be the number of keys: a stream over a section that claims
+// more ends with an error where it would end, one that claims fewer fails one key past.
+TEST(FstMap, StreamCountsTheKeysAgainstTheFooter) {
+  std::mt19937_64 rng(14);
+  for (int round = 0; round < 24; ++round) {
+    const Entries entries = random_entries(rng, round % 4);
+    for (std::uint64_t version : {1, 2, 3}) {
+      const Bytes section = build_fst(entries, version);
+      const std::size_t footer = section.size() - (version == 3 ? 20 : 16);
+      for (const std::uint64_t claimed : {entries.size() - 1, entries.size(), entries.size() + 1, std::size_t{1} << 40}) {
+        auto m = FstMap::open(with_le(section, footer, claimed, 8));
+        ASSERT_TRUE(m.ok());
+        EXPECT_EQ(m->len(), claimed);
+        FstStream s = m->stream();
+        Entries got;
+        bool failed = false;
+        for (;;) {
+          auto e = s.next();
+          if (!e.ok()) {
+            failed = true;
+            EXPECT_FALSE(s.next().ok());
+            break;
+          }
+          if (!*e) break;
+          got.emplace_back(std::string((*e)->key), (*e)->value);
+        }
+        EXPECT_EQ(failed, claimed != entries.size()) << round << " " << claimed;
+        // Every key up to the error is given, one more than claimed at most.
+        const std::size_t given = std::min<std::size_t>(entries.size(), claimed + 1);
+        EXPECT_EQ(got, Entries(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(given)));
+      }
+    }
+  }
+}
+
+// What a bounded stream hands over of a long key: the bytes it spells out, and '\0' for
+// each byte it only counts (which must be ASCII).
+struct RecordingSink final : FstLongKeySink {
+  void bytes(std::string_view piece) override { got.append(piece); }
+  void ascii(std::uint64_t count) override { got.append(count, '\0'); }
+  std::string got;
+};
+
+bool matches_handed_over(const std::string& key, const std::string& got) {
+  if (key.size() != got.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (got[i] == '\0' ? (key[i] & 0x80) != 0 : got[i] != key[i]) return false;
+  }
+  return true;
+}
+
+// With a bound on key length the stream gives every key up to the first longer one,
+// that one by its length with its bytes handed over, and then an error; a bound nothing
+// passes changes nothing.
+TEST(FstMap, BoundedKeyLength) {
+  std::mt19937_64 rng(1414);
+  for (int round = 0; round < 80; ++round) {
+    Entries entries = random_entries(rng, round % 4);
+    if (round % 8 == 7) {  // a key far longer than the rest, in a chain of its own
+      std::map<std::string, std::uint64_t> keys(entries.begin(), entries.end());
+      std::string tail(100000, static_cast<char>('a' + rng() % 3));
+      for (std::size_t i = 0; i < tail.size(); i += 1 + rng() % 5000) tail[i] = static_cast<char>(rng());
+      keys[std::string(1 + rng() % 3, 'a') + tail] = rng();
+      entries.assign(keys.begin(), keys.end());
+    }
+    std::size_t longest = 0;
+    for (const auto& e : entries) longest = std::max(longest, e.first.size());
+    const std::uint64_t bounds[] = {0, 1, rng() % (longest + 1), longest - longest / 3, longest, UINT64_MAX};
+    auto m = FstMap::open(build_fst(entries, 1 + round % 3));
+    ASSERT_TRUE(m.ok());
+    for (std::uint64_t bound : bounds) {
+      const auto over = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first.size() > bound; });
+      RecordingSink sink;
+      FstStream s = m->stream(bound, sink);
+      for (auto e = entries.begin(); e != over; ++e) {
+        auto got = s.next();
+        ASSERT_TRUE(got.ok() && *got) << round << " bound " << bound;
+        EXPECT_EQ(std::pair(std::string((*got)->key), (*got)->value), *e) << round << " bound " << bound;
+        EXPECT_EQ((*got)->key_length, e->first.size());
+      }
+      EXPECT_EQ(sink.got, "");
+      auto end = s.next();
+      if (over == entries.end()) {
+        EXPECT_TRUE(end.ok() && !*end) << round << " bound " << bound;
+        continue;
+      }
+      ASSERT_TRUE(end.ok() && *end) << round << " bound " << bound;
+      EXPECT_EQ((*end)->key, "");
+      EXPECT_EQ((*end)->value, over->second);
+      EXPECT_EQ((*end)->key_length, over->first.size());
+      EXPECT_TRUE(matches_handed_over(over->first, sink.got)) << round << " bound " << bound;
+      EXPECT_FALSE(s.next().ok());
+      EXPECT_FALSE(s.next().ok());
+    }
+  }
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using TestIndexedPayload = IndexedPayload<TestPayloadError>;
 
+// The test language's canonical stream would start with a line of this length.
+constexpr std::uint64_t kTestStreamStartBytes = 20;
+
 // A Japanese-shaped payload (reserved word at 12) under the test magic.
 Bytes test_payload(std::vector<PayloadEntry> entries, std::uint32_t word = 0) {
   Bytes b = write_indexed_payload(std::move(entries), {IndexedLanguage::Japanese, 3, word, false});
@@ -32,7 +35,7 @@ Result<TestIndexedPayload, TestPayloadError> load(Bytes bytes) {
   auto payload = TestIndexedPayload::open(std::move(shared), *header);
   if (!payload) return Err{std::move(payload).error()};
   ReadingsCheck<TestPayloadError> check;
-  if (auto valid = payload->validate_entries(check); !valid) return Err{std::move(valid).error()};
+  if (auto valid = payload->validate_entries(check, kTestStreamStartBytes); !valid) return Err{std::move(valid).error()};
   return std::move(*payload);
 }
 
@@ -54,6 +57,10 @@ TEST(IndexedPayload, TheDescriptionDecides) {
        "test artifact entry_count length/count 4 exceeds limit 3"},
       {test_payload({{"a", {"a", "a"}}}), "test artifact payload surface \"a\" has duplicate reading \"a\""},
       {Bytes(valid.begin(), valid.begin() + 39), "truncated test indexed artifact while reading header"},
+      // Both counts agree with each other but not with the keys.
+      {with_indexed_entry_count(valid, 2), "invalid test indexed artifact FST: FST error"},
+      {with_indexed_entry_count(test_payload({{"a", {"a"}}, {"b", {"b"}}}), 3),
+       "invalid test indexed artifact FST: FST error"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(load_error(bytes), text);
 }

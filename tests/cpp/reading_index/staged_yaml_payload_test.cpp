@@ -83,6 +83,9 @@ TEST(StagedYamlPayload, ReadsLikeTheRecord) {
       head + "entries: {}\n",
       head + "entries:\n- surface: 你好\n  readings: [ni3hao3, ni2hao3]\n- surface: ''\n  readings: []\n",
       head + "entries:\n- {surface: a, readings: [a], extra: {x: [1, 2]}}\n- {readings: [b], surface: b}\n",
+      head + "entries:\n- {surface: a, readings: [a]}\n- {readings: [x, yy, ''], n: 1, surface: zzz}\n"
+             "- {surface: b, readings: [c]}\n",
+      head + "entries:\n- {readings: [x], surface: [a]}\n",
       head + "entries:\n- surface: a\n  readings:\n",
       head + "entries:\n- surface: a\n",
       head + "entries:\n- readings: [a]\n",

@@ -1,5 +1,5 @@
 // The indexed payload: header and entry checks in order, records, equivalence with the
-// YAML path, and truncated or corrupted payloads.
+// YAML path, truncated or corrupted payloads, and payloads crafted to cost a reader.
 #include "zh/indexed_zh_payload.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +8,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "reading_index/indexed_payload_impl.h"
 #include "reading_index/payload_file.h"
+#include "reading_index/reading_index_storage.h"
 #include "tests/support/fst_builder.h"
+#include "tests/support/hostile_payloads.h"
 #include "tests/support/payload_writer.h"
+#include "zh/canonical.h"
 #include "zh/cedict_reading_index.h"
 
 namespace vokta {
@@ -136,10 +141,10 @@ TEST(IndexedZhPayload, RecordBounds) {
 }
 
 // Surfaces may share a record. A crafted payload whose many surfaces all name one record
-// of 256 readings of 16 KiB would cost hours if that record were checked per surface.
+// of 256 readings of 16 KiB would cost hours if that record were checked per surface;
+// and since each surface stands for the whole record in the content, a payload stands
+// for more than a payload file may hold once 128 of them name it.
 TEST(IndexedZhPayload, SharedRecordIsCheckedOnce) {
-  std::vector<std::pair<std::string, std::uint64_t>> keys;
-  for (int i = 0; i < 20000; ++i) keys.emplace_back("k" + std::to_string(100000 + i), 0);
   std::string record = le32(256);
   for (int r = 0; r < 256; ++r) {
     std::string reading(16384, 'a');
@@ -147,11 +152,19 @@ TEST(IndexedZhPayload, SharedRecordIsCheckedOnce) {
     reading[1] = static_cast<char>('a' + r / 26);
     record += le32(16384) + reading;
   }
+  auto keys = [](int n) {
+    std::vector<std::pair<std::string, std::uint64_t>> k;
+    for (int i = 0; i < n; ++i) k.emplace_back("k" + std::to_string(100000 + i), 0);
+    return k;
+  };
   const auto start = std::chrono::steady_clock::now();
-  auto index = CedictReadingIndex::from_indexed_owned_bytes(assemble(build_fst(keys), record, keys.size()));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  auto index = CedictReadingIndex::from_indexed_owned_bytes(assemble(build_fst(keys(127)), record, 127));
   ASSERT_TRUE(index) << display(index.error());
-  EXPECT_EQ((*index->try_readings("k119999"))->size(), 256u);
+  EXPECT_EQ((*index->try_readings("k100126"))->size(), 256u);
+  // 52 bytes of start, then 11 + 4,196,357 per surface.
+  EXPECT_EQ(load_error(assemble(build_fst(keys(20000)), record, 20000)),
+            "zh artifact payload_bytes length/count 537135156 exceeds limit 536870912");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 
   // A shared record still fails for the first surface that reaches it.
   record += le32(2) + le32(1) + "a" + le32(1) + "a";
@@ -243,8 +256,9 @@ TEST(IndexedZhPayload, YamlFileErrors) {
 void load_and_use(Bytes bytes, const std::vector<PayloadEntry>& probes) {
   auto index = CedictReadingIndex::from_indexed_owned_bytes(std::move(bytes));
   if (!index) return;
-  // The header's count is the footer's, which need not be the number of keys the walk finds.
+  // Loading has found the header's count equal to the keys.
   const auto exported = index->artifact_payload();
+  EXPECT_EQ(exported.entries.size(), index->entry_count());
   EXPECT_TRUE(index->artifact_payload_checksum_for_algorithm("sha256-canonical-v1"));
   for (const auto& e : probes) EXPECT_TRUE(index->try_readings(e.surface));
   for (const auto& e : exported.entries) EXPECT_TRUE(index->try_readings(e.surface));
@@ -264,6 +278,122 @@ TEST(IndexedZhPayload, TruncatedAndCorruptedCopies) {
         load_and_use(std::move(damaged), entries);
       }
     }
+  }
+}
+
+// Payloads that lie about their size or stand for far more than they hold: each is
+// refused, or loads, quickly and with its exact text.
+TEST(IndexedZhPayload, CountsThatDisagreeWithTheKeys) {
+  const Bytes lying = hostile_payload("lying-count");
+  EXPECT_EQ(load_error(lying), "invalid zh indexed artifact FST: FST error");
+  // The same payload telling the truth.
+  auto truthful = CedictReadingIndex::from_indexed_owned_bytes(with_indexed_entry_count(lying, 1));
+  ASSERT_TRUE(truthful) << display(truthful.error());
+  EXPECT_EQ(truthful->entry_count(), 1u);
+  EXPECT_EQ(**truthful->try_readings("\u738b"), std::vector<std::string_view>{"wang2"});
+  // Claiming more or fewer keys than the transducer holds, in every version.
+  for (std::uint64_t version : {1, 2, 3}) {
+    IndexedOptions options;
+    options.fst_version = version;
+    const Bytes three = write_indexed_payload({{"a", {"a"}}, {"b", {"b"}}, {"c", {"c"}}}, options);
+    for (std::uint64_t count : {0, 1, 2, 4, 5}) {
+      EXPECT_EQ(load_error(with_indexed_entry_count(three, count)), "invalid zh indexed artifact FST: FST error")
+          << version << " " << count;
+    }
+    EXPECT_EQ(load_error(with_indexed_entry_count(three, 3)), "loaded");
+  }
+}
+
+// Each payload is a few bytes to a few megabytes; several stand for millions of keys or
+// gigabytes of content. The time bound is only a guard against a walk per key or per
+// byte of content beyond the bound.
+TEST(IndexedZhPayload, CraftedPayloadsRefusedOrLoadedQuickly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"shared-1020", "zh artifact payload_bytes length/count 536871464 exceeds limit 536870912"},
+      {"shared-1030", "zh artifact payload_bytes length/count 536871832 exceeds limit 536870912"},
+      {"shared-largest", "zh artifact payload_bytes length/count 537135412 exceeds limit 536870912"},
+      {"just-under-limit", "loaded"},
+      {"just-over-limit", "zh artifact payload_bytes length/count 536871002 exceeds limit 536870912"},
+      {"distinct-records", "loaded"},
+      {"long-surfaces", "zh artifact payload_bytes length/count 536886852 exceeds limit 536870912"},
+  };
+  for (const auto& [name, text] : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(load_error(hostile_payload(name)), text) << name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120)) << name;
+  }
+}
+
+// A digest that only counts what it is given.
+struct ByteCount {
+  std::uint64_t bytes = 0;
+  void update(std::string_view b) { bytes += b.size(); }
+  std::string finish_hex() { return std::to_string(bytes); }
+};
+
+// Content of exactly 536,870,912 canonical bytes loads, one byte more does not: 127
+// surfaces share a record of 256 readings of 16 KiB, and a last one fills up the rest.
+TEST(IndexedZhPayload, ContentUpToTheBoundLoads) {
+  auto reading = [](int i, std::size_t len) {
+    std::string r(len, 'a');
+    r[0] = static_cast<char>('a' + i % 26);
+    r[1] = static_cast<char>('a' + i / 26);
+    return r;
+  };
+  auto record = [](const std::vector<std::string>& readings) {
+    std::string out = le32(static_cast<std::uint32_t>(readings.size()));
+    for (const std::string& r : readings) out += le32(static_cast<std::uint32_t>(r.size())) + r;
+    return out;
+  };
+  for (std::size_t last : {14796, 14797}) {
+    std::vector<std::string> shared, own;
+    for (int i = 0; i < 256; ++i) shared.push_back(reading(i, 16384));
+    for (int i = 0; i < 240; ++i) own.push_back(reading(i, i == 239 ? last : 16384));
+    const std::string readings = record(shared) + record(own);
+    std::vector<std::pair<std::string, std::uint64_t>> keys;
+    for (int i = 0; i < 128; ++i) {
+      keys.emplace_back("k" + std::to_string(100 + i), i == 127 ? record(shared).size() : 0);
+    }
+    Bytes payload = assemble(build_fst(keys), readings, keys.size());
+    const std::string error = load_error(payload);
+    if (last == 14797) {
+      EXPECT_EQ(error, "zh artifact payload_bytes length/count 536870913 exceeds limit 536870912");
+      continue;
+    }
+    ASSERT_EQ(error, "loaded");
+    // The stream the checksum is computed over is as long as the load reckoned it.
+    auto shared_bytes = std::make_shared<const Bytes>(std::move(payload));
+    auto header = read_indexed_header(*shared_bytes, kZhIndexedPayloadFormat);
+    ASSERT_TRUE(header);
+    auto indexed = IndexedZhPayload::open(std::move(shared_bytes), *header);
+    ASSERT_TRUE(indexed);
+    const ReadingIndexStorage<ZhArtifactPayloadError> storage(std::move(*indexed));
+    EXPECT_EQ(canonical_stream_digest<ByteCount>(zh_canonical_stream_start("tone3"), storage), "536870912");
+  }
+}
+
+// A key may be as long as its section. Its length and its bytes are reported as for any
+// other surface, while the walk keeps no state per byte beyond the key itself.
+TEST(IndexedZhPayload, DeepKeys) {
+  EXPECT_EQ(load_error(deep_key_payload(16384)), "loaded");
+  EXPECT_EQ(load_error(deep_key_payload(16385)), "zh artifact surface_bytes length/count 16385 exceeds limit 16384");
+  const std::uint64_t deep = std::uint64_t{1} << 22;
+  EXPECT_EQ(load_error(deep_key_payload(deep)), "zh artifact surface_bytes length/count 4194304 exceeds limit 16384");
+  EXPECT_EQ(load_error(deep_key_payload(deep, 0xFF)),
+            "invalid UTF-8 in zh indexed artifact surface: invalid utf-8 sequence of 1 bytes from index 4194303");
+  // Keys spelled out byte by byte, cut inside a character, spoilt in the middle, or whole.
+  std::string wang;
+  for (int i = 0; i < 100000; ++i) wang += "\u738b";
+  const std::pair<std::string, const char*> cases[] = {
+      {wang.substr(0, wang.size() - 1),
+       "invalid UTF-8 in zh indexed artifact surface: incomplete utf-8 byte sequence from index 299997"},
+      {wang.substr(0, 150002) + "x" + wang.substr(150002),
+       "invalid UTF-8 in zh indexed artifact surface: invalid utf-8 sequence of 2 bytes from index 150000"},
+      {wang, "zh artifact surface_bytes length/count 300000 exceeds limit 16384"},
+  };
+  for (const auto& [key, text] : cases) {
+    const std::vector<std::pair<std::string, std::uint64_t>> keys = {{key, 0}};
+    EXPECT_EQ(load_error(assemble(build_fst(keys), le32(1) + le32(1) + "a", 1)), text);
   }
 }
 
