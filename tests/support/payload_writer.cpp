@@ -34,8 +34,9 @@ bool yaml_plain_char(Symbol c) {
 }  // namespace
 
 std::vector<std::uint8_t> write_indexed_payload(std::vector<PayloadEntry> entries, const IndexedOptions& options) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const PayloadEntry& a, const PayloadEntry& b) { return a.surface < b.surface; });
+  // A repeated surface throws below, so the order among equal surfaces never shows.
+  std::sort(entries.begin(), entries.end(),
+            [](const PayloadEntry& a, const PayloadEntry& b) { return a.surface < b.surface; });
   std::vector<std::uint8_t> readings;
   std::map<std::string, std::uint64_t> shared;  // record bytes to offset
   std::vector<std::pair<std::string, std::uint64_t>> keys;

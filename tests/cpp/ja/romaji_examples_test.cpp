@@ -15,6 +15,7 @@
 #include "ja/romaji_lattice_builder.h"
 #include "ja/romaji_variant_table.h"
 #include "tests/support/lattice_strings.h"
+#include "tests/support/romaji_expansion_reference.h"
 
 namespace vokta {
 namespace {
@@ -312,6 +313,32 @@ TEST(RomajiDifferential, DirectLatticeSpellsTheExpansion) {
     ++readable;
   }
   EXPECT_GT(readable, 1000);
+}
+
+// Bounds small enough to be crossed at any step, by paths and by characters alike.
+TEST(RomajiDifferential, BoundedExpansionIsThePlainOne) {
+  std::mt19937 rng(13);
+  const std::vector<Symbol> alphabet = random_alphabet();
+  int stopped = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string text = random_text(rng, alphabet, 8);
+    SCOPED_TRACE(text);
+    const auto units = segment(text, false);
+    if (!units) continue;
+    const auto steps = romaji_steps_from_units(*units);
+    if (!steps) continue;
+    const std::uint64_t max_paths = rng() % 40, max_symbols = rng() % 200;
+    const auto got = romaji_paths_from_units(*units, max_paths, max_symbols);
+    const auto expected = plain_romaji_expansion(*steps, max_paths, max_symbols);
+    ASSERT_EQ(got.ok(), expected.ok()) << (got ? display(expected.error()) : display(got.error()));
+    if (got) {
+      EXPECT_EQ(*got, *expected);
+    } else {
+      EXPECT_EQ(display(got.error()), display(expected.error()));
+      ++stopped;
+    }
+  }
+  EXPECT_GT(stopped, 300);
 }
 
 TEST(RomajiDifferential, ReadingLatticesSpellTheSegmentedExpansions) {

@@ -9,13 +9,12 @@
 #include <chrono>
 #include <random>
 
-#include "core/debug_str.h"
-#include "core/utf8.h"
 #include "ja/unidic_reading_index.h"
 #include "tests/cpp/ja/largest_allocation.h"
 #include "tests/support/damaged_copies.h"
 #include "tests/support/payload_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unidic_binary_reference.h"
 
 namespace vokta {
 namespace {
@@ -158,64 +157,10 @@ TEST_F(BinaryFiles, FileErrors) {
       << "a FIFO without a writer reads as empty";
 }
 
-// The plain reader: each field from the bytes in turn, as the format describes it. Gives
-// the error text, or the entries for the record's checks.
 std::string reference_load(const std::string& bytes) {
-  std::size_t pos = 0;
-  std::string error;
-  auto take = [&](std::size_t n, const char* label, std::string& out) {
-    if (bytes.size() - pos < n) {
-      error = std::string("truncated UniDic binary artifact while reading ") + label;
-      return false;
-    }
-    out = bytes.substr(pos, n);
-    pos += n;
-    return true;
-  };
-  auto number = [&](unsigned width, const char* label, std::uint64_t& v) {
-    std::string b;
-    if (!take(width, label, b)) return false;
-    v = 0;
-    for (unsigned i = 0; i < width; ++i) v |= std::uint64_t{static_cast<std::uint8_t>(b[i])} << (8 * i);
-    return true;
-  };
-  auto string = [&](const char* label, std::string& out) {
-    std::uint64_t len = 0;
-    if (!number(4, label, len)) return false;
-    if (len > 16384) {
-      error = "UniDic artifact " + std::string(label) + " length/count " + std::to_string(len) + " exceeds limit 16384";
-      return false;
-    }
-    if (!take(len, label, out)) return false;
-    if (auto bad = validate_utf8(out)) {
-      error = "invalid UTF-8 in UniDic binary artifact " + std::string(label) + ": " + display(*bad);
-      return false;
-    }
-    return true;
-  };
-  std::string magic;
-  std::uint64_t version = 0, reserved = 0, count = 0;
-  if (!take(8, "magic", magic)) return error;
-  if (magic != "VOKTAU01") return "invalid UniDic binary artifact magic " + debug_bytes(Bytes(magic.begin(), magic.end()));
-  if (!number(4, "version", version)) return error;
-  if (version != 1) return "unsupported UniDic binary artifact version " + std::to_string(version);
-  if (!number(4, "reserved", reserved)) return error;
-  if (reserved != 0) return "UniDic binary artifact reserved header field is " + std::to_string(reserved);
-  if (!number(8, "entry_count", count)) return error;
-  if (count > 3'000'000) return "UniDic artifact entry_count length/count " + std::to_string(count) + " exceeds limit 3000000";
-  UnidicReadingIndexPayload payload{1, "vokta.unidic.reading-index.surface-readings", {}};
-  for (std::uint64_t i = 0; i < count; ++i) {
-    UnidicReadingIndexPayloadEntry e;
-    std::uint64_t n = 0;
-    if (!string("surface", e.surface) || !number(4, "reading_count", n)) return error;
-    if (n > 256) return "UniDic artifact reading_count length/count " + std::to_string(n) + " exceeds limit 256";
-    e.readings.resize(n);
-    for (auto& r : e.readings) {
-      if (!string("reading", r)) return error;
-    }
-    payload.entries.push_back(std::move(e));
-  }
-  return text_of(UnidicReadingIndex::from_artifact_payload(std::move(payload)));
+  auto payload = plain_unidic_binary_payload(bytes);
+  if (!payload) return payload.error();
+  return text_of(UnidicReadingIndex::from_artifact_payload(std::move(*payload)));
 }
 
 std::vector<PayloadEntry> small_entries() {

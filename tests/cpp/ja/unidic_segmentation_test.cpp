@@ -19,64 +19,10 @@
 #include "tests/cpp/ja/unidic_test_index.h"
 #include "tests/support/lattice_strings.h"
 #include "tests/support/reading_search_reference.h"
+#include "tests/support/romaji_search_reference.h"
 
 namespace vokta {
 namespace {
-
-std::vector<std::size_t> boundaries_of(std::string_view text) {
-  std::vector<std::size_t> b;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) b.push_back(k);
-  }
-  b.push_back(text.size());
-  return b;
-}
-
-// The run from `start` as first defined: grow it while the whole span passes, each step
-// checking the span from `start` again.
-std::optional<std::size_t> direct_fallback_end(std::string_view text, const std::vector<std::size_t>& boundaries,
-                                               std::size_t start, std::size_t n) {
-  std::size_t e = start;
-  while (e < n && can_build_direct_romaji_path(text.substr(boundaries[start], boundaries[e + 1] - boundaries[start]))) {
-    ++e;
-  }
-  if (e > start) return e;
-  return std::nullopt;
-}
-
-const ReferenceDirectSpan kLiteralDirectSpan = [](const std::vector<Symbol>& symbols,
-                                                  std::size_t i) -> std::optional<std::pair<std::size_t, std::string>> {
-  const std::string text = span_text(symbols, 0, symbols.size());
-  const auto end = direct_fallback_end(text, boundaries_of(text), i, symbols.size());
-  if (!end) return std::nullopt;
-  return std::pair{*end, span_text(symbols, i, *end)};
-};
-
-// Exact, then once with full-width ASCII folded.
-ReferenceLookup folded_lookup(const ReferenceDictionary& dict) {
-  return [&dict](const std::string& surface) -> const std::vector<std::string>* {
-    if (auto it = dict.find(surface); it != dict.end()) return &it->second;
-    const auto folded = normalize_ascii_width(surface);
-    if (!folded) return nullptr;
-    const auto it = dict.find(*folded);
-    return it == dict.end() ? nullptr : &it->second;
-  };
-}
-
-std::vector<ReferencePath> as_reference(const std::vector<DictionaryReadingPath>& paths) {
-  std::vector<ReferencePath> out;
-  for (const DictionaryReadingPath& p : paths) {
-    ReferencePath r{p.reading, {}};
-    std::size_t at = 0;
-    for (const DictionaryReadingSegment& s : p.segments) {
-      const std::size_t end = at + char_count(s.surface);
-      r.segments.push_back({at, end, s.reading, s.direct});
-      at = end;
-    }
-    out.push_back(std::move(r));
-  }
-  return out;
-}
 
 UnidicReadingIndex index_of(const ReferenceDictionary& dict) {
   UnidicEntries entries;
@@ -96,7 +42,7 @@ TEST(DirectFallbackEnds, MatchLiteralFormOnRandomTexts) {
     for (std::size_t len = rng() % 9; len > 0; --len) text += pieces[rng() % pieces.size()];
     const std::vector<Symbol> chars = to_symbols(text);
     const std::vector<std::size_t> ends = direct_fallback_ends(chars);
-    const std::vector<std::size_t> b = boundaries_of(text);
+    const std::vector<std::size_t> b = char_boundaries(text);
     ASSERT_EQ(ends.size(), chars.size() + 1);
     for (std::size_t i = 0; i < chars.size(); ++i) {
       ASSERT_EQ(ends[i], direct_fallback_end(text, b, i, chars.size()).value_or(i))

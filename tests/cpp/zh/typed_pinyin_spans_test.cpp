@@ -8,19 +8,10 @@
 #include <random>
 
 #include "tests/support/reading_search_reference.h"
-#include "zh/pinyin.h"
+#include "tests/support/typed_pinyin_reference.h"
 
 namespace vokta {
 namespace {
-
-// The longest run of typed pinyin from i, as the rule says it: each longer span tested whole.
-std::optional<std::pair<std::size_t, std::string>> typed_pinyin_span(const std::vector<Symbol>& symbols,
-                                                                     std::size_t i) {
-  std::size_t e = i;
-  while (e < symbols.size() && can_build_direct_pinyin_input(span_text(symbols, i, e + 1))) ++e;
-  if (e == i) return std::nullopt;
-  return std::pair{e, normalize_direct_pinyin_input(span_text(symbols, i, e))};
-}
 
 std::vector<std::string> search(std::string_view text, const DictionaryOptions& o, bool allow_direct,
                                 const ReferenceDictionary& dict) {
