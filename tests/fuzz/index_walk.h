@@ -24,6 +24,9 @@ namespace vokta::fuzz {
 // Entries past this many are looked up but not probed, and larger indexes are not
 // rebuilt in other storages: a walk stays cheap however many keys an input packs.
 inline constexpr std::size_t kProbedEntries = 512;
+// An index of more entries (a few bytes of transducer can stand for millions) is not
+// walked at all: it only has to have loaded within the payload bounds.
+inline constexpr std::uint64_t kWalkedEntries = 100'000;
 
 inline void append_record(std::string& out, char tag, std::string_view bytes) {
   out += tag;

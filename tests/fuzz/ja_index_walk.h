@@ -33,6 +33,7 @@ inline void check_unidic_checksums(const UnidicReadingIndex& index, const std::s
 }
 
 inline void walk_unidic_index(const UnidicReadingIndex& index) {
+  if (index.entry_count() > kWalkedEntries) return;
   UnidicReadingIndexPayload payload = index.artifact_payload();
   check(payload.schema_version == 1 && payload.payload_type == kUnidicPayloadType, "the export's record header");
   walk_entries(index, payload.entries, [&](std::string_view s) { return index.try_readings_exact(s); });

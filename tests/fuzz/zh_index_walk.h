@@ -13,6 +13,7 @@
 namespace vokta::fuzz {
 
 inline void walk_cedict_index(const CedictReadingIndex& index) {
+  if (index.entry_count() > kWalkedEntries) return;
   ZhReadingIndexPayload payload = index.artifact_payload();
   check(payload.schema_version == 1 && payload.payload_type == kZhPayloadType, "the export's record header");
   check(payload.pinyin_view == index.view_name(), "the export names the index's view");
