@@ -77,9 +77,10 @@ def test_the_sample_bundle_with_its_counts_changed(tmp_path, count, claimed, tex
         assert load_error(CD.load_bundle, path) == text
 
 
-def hostile(tmp_path, name):
+def hostile(tmp_path, name, mode="hostile"):
+    """A crafted indexed payload by name; mode "hostile-ja" writes it as a Japanese one."""
     out = str(tmp_path / (name + ".idx"))
-    subprocess.run([sample.writer_path(zh.BUILD_DIR), "hostile", name, out], check=True)
+    subprocess.run([sample.writer_path(zh.BUILD_DIR), mode, name, out], check=True)
     return out
 
 
@@ -146,7 +147,6 @@ def test_a_japanese_payload_whose_counts_lie(tmp_path, count, text):
 
 @pytest.mark.skipif(not zh.have_writer(), reason="needs the test-only payload writer")
 def test_japanese_content_past_the_payload_bound_is_refused(tmp_path):
-    out = str(tmp_path / "over.idx")
-    subprocess.run([sample.writer_path(zh.BUILD_DIR), "hostile-ja", "just-over-limit", out], check=True)
+    out = hostile(tmp_path, "just-over-limit", "hostile-ja")
     assert load_error(v.JapaneseDictionary.load_payload, out, "indexed") == \
         "UniDic artifact payload_bytes length/count 536870997 exceeds limit 536870912"
