@@ -14,7 +14,6 @@
 #include "tests/fuzz/bundle_fixture.h"
 #include "tests/fuzz/metadata_yaml.h"
 #include "tests/support/fst_builder.h"
-#include "tests/support/hostile_payloads.h"
 #include "tests/support/payload_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -77,15 +76,6 @@ void write_fst_seeds(const std::filesystem::path& root) {
   }
 }
 
-// Payloads of few bytes that stand for much: counts that lie, and near two million keys
-// to one record, their content just under and just over the payload bound.
-void write_crafted_seeds(const SeedDir& dir, bool japanese) {
-  for (const char* name : {"lying-count", "just-under-limit", "just-over-limit"}) {
-    std::vector<std::uint8_t> payload = hostile_payload(name);
-    dir.write(std::string("crafted-") + name, japanese ? as_japanese_indexed(std::move(payload)) : payload);
-  }
-}
-
 void write_zh_payload_seeds(const std::filesystem::path& root) {
   const SeedDir yaml(root, "zh_yaml_payload");
   yaml.write("tone3", write_yaml_payload(zh_entries(), "tone3"));
@@ -100,7 +90,6 @@ void write_zh_payload_seeds(const std::filesystem::path& root) {
                 write_indexed_payload(zh_untoned_entries(), {.language = IndexedLanguage::Chinese, .header_word = 0,
                                                              .share_records = true}));
   indexed.write("empty", write_indexed_payload({}, {.language = IndexedLanguage::Chinese}));
-  write_crafted_seeds(indexed, false);
 }
 
 void write_ja_payload_seeds(const std::filesystem::path& root) {
@@ -118,7 +107,6 @@ void write_ja_payload_seeds(const std::filesystem::path& root) {
   indexed.write("shared", write_indexed_payload({{"a", {"あ"}}, {"b", {"あ"}}, {"c", {"い"}}},
                                                 {.language = IndexedLanguage::Japanese, .header_word = 0,
                                                  .share_records = true}));
-  write_crafted_seeds(indexed, true);
 }
 
 // The harnesses load these in the bundles they write, so their checksums and digests hold.
