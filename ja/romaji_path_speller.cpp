@@ -1,0 +1,227 @@
+#include "ja/romaji_path_speller.h"
+
+#include <optional>
+#include <utility>
+
+#include "core/expect.h"
+#include "core/utf8.h"
+
+namespace vokta {
+namespace {
+
+// A piece is joined from its own spellings only when they are few and short; the cache
+// is started over past a few megabytes, so that a call over many long pieces stays small.
+constexpr std::size_t kMaxJoinedSpellings = 64;
+constexpr std::size_t kMaxJoinedBytes = 4096;
+constexpr std::size_t kMaxCachedBytes = 8 << 20;
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a + b < a ? UINT64_MAX : a + b; }
+
+std::span<const Symbol> alternative_of(const RomajiStep& step, LastVowel vowel, std::size_t k) {
+  return step.kind() == RomajiStepKind::Variants ? step[k] : long_vowel_alternatives(vowel).subspan(k, 1);
+}
+
+std::size_t alternative_count(const RomajiStep& step, LastVowel vowel) {
+  return step.kind() == RomajiStepKind::Variants ? step.size() : long_vowel_alternatives(vowel).size();
+}
+
+void append_symbols_utf8(std::span<const Symbol> symbols, std::string& out) {
+  for (Symbol c : symbols) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      append_utf8(c, out);
+    }
+  }
+}
+
+// Whether a prolonged sound mark of `steps` can follow no vowel of the steps before it:
+// its spellings would then depend on what comes before the steps.
+bool long_vowel_looks_back(const RomajiSteps& steps) {
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    const RomajiStep step = steps[s];
+    if (step.kind() == RomajiStepKind::LongVowel) return true;
+    bool every_alternative_has_a_vowel = true;
+    for (std::size_t a = 0; a < step.size(); ++a) {
+      every_alternative_has_a_vowel = every_alternative_has_a_vowel && step.vowel(a) != LastVowel::None;
+    }
+    if (every_alternative_has_a_vowel) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A reading spelled alone, kept for the paths that hold it again.
+struct RomajiPathSpeller::Piece {
+  std::uint64_t chars = 0;                  // input characters
+  std::optional<JaLatticeError> cut_error;  // its first unsupported character
+  std::vector<RomajiUnit> units;
+  // Its spellings alone are its spellings in a path, given boundaries that do not change
+  // them (romaji_step_ends_before); false when it has none to join, or too many.
+  bool joins = false;
+  std::string bytes;
+  std::vector<std::size_t> ends;  // spelling k is bytes[ends[k - 1], ends[k])
+  std::vector<std::uint64_t> lengths;
+  std::uint64_t total_chars = 0;
+
+  std::string_view at(std::size_t k) const {
+    const std::size_t begin = k == 0 ? 0 : ends[k - 1];
+    return std::string_view(bytes).substr(begin, ends[k] - begin);
+  }
+};
+
+struct RomajiPathSpeller::Workspace {
+  // How far an expansion has gone at one step (or piece): the spelling before it, and
+  // which alternative of it is taken.
+  struct Level {
+    std::size_t text_size = 0;
+    std::uint64_t chars = 0;
+    LastVowel vowel = LastVowel::None;
+    std::size_t choice = 0;
+  };
+
+  RomajiSteps steps;
+  std::vector<RomajiUnit> units;
+  std::string text;
+  std::vector<Level> levels;
+
+  // Depth first, first alternatives first: the order of the expansion, each string
+  // written once over the prefix it shares with the one before.
+  void spell_steps(const RomajiSpellingVisit& visit) {
+    const std::size_t n = steps.size();
+    levels.assign(n + 1, Level{});
+    text.clear();
+    std::size_t s = 0;
+    while (true) {
+      for (; s < n; ++s) {
+        const Level& at = levels[s];
+        const std::span<const Symbol> alternative = alternative_of(steps[s], at.vowel, at.choice);
+        append_symbols_utf8(alternative, text);
+        levels[s + 1] = {text.size(), at.chars + alternative.size(), last_vowel_after(alternative, at.vowel), 0};
+      }
+      visit(text, levels[n].chars);
+      do {
+        if (s == 0) return;
+        --s;
+      } while (levels[s].choice + 1 >= alternative_count(steps[s], levels[s].vowel));
+      ++levels[s].choice;
+      text.resize(levels[s].text_size);
+    }
+  }
+};
+
+RomajiPathSpeller::RomajiPathSpeller() : work_(std::make_unique<Workspace>()) {}
+RomajiPathSpeller::~RomajiPathSpeller() = default;
+RomajiPathSpeller::RomajiPathSpeller(RomajiPathSpeller&&) noexcept = default;
+RomajiPathSpeller& RomajiPathSpeller::operator=(RomajiPathSpeller&&) noexcept = default;
+
+void RomajiPathSpeller::clear() {
+  path_.clear();
+  input_chars_ = 0;
+  if (piece_bytes_ > kMaxCachedBytes) {
+    pieces_.clear();
+    piece_bytes_ = 0;
+  }
+}
+
+const RomajiPathSpeller::Piece& RomajiPathSpeller::piece(std::string_view reading, bool direct) {
+  std::string key(reading);
+  key.push_back(direct ? '\1' : '\0');
+  std::unique_ptr<Piece>& slot = pieces_[key];
+  if (slot) return *slot;
+  slot = std::make_unique<Piece>();
+  Piece& p = *slot;
+  p.chars = char_count(reading);
+  if (auto cut = append_segment(reading, !direct, p.units); !cut) {
+    p.cut_error = std::move(cut).error();
+  } else if (!p.units.empty() && romaji_steps_from_units(p.units, work_->steps).ok() &&
+             !long_vowel_looks_back(work_->steps) &&
+             !first_crossed_romaji_bound(work_->steps, kMaxJoinedSpellings, kMaxJoinedBytes)) {
+    work_->spell_steps([&](std::string_view s, std::uint64_t chars) {
+      p.bytes.append(s);
+      p.ends.push_back(p.bytes.size());
+      p.lengths.push_back(chars);
+      p.total_chars += chars;
+    });
+    p.joins = p.bytes.size() <= kMaxJoinedBytes;
+  }
+  piece_bytes_ += key.size() + p.bytes.size() + p.units.size() * sizeof(RomajiUnit) + sizeof(Piece);
+  return p;
+}
+
+Result<Unit, JaLatticeError> RomajiPathSpeller::append(std::string_view reading, bool direct) {
+  const Piece& p = piece(reading, direct);
+  input_chars_ = saturating_add(input_chars_, p.chars);
+  if (input_chars_ > kRomajiMaxInputChars) {
+    return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::InputCharacters, input_chars_, kRomajiMaxInputChars)};
+  }
+  if (p.cut_error) return Err{*p.cut_error};
+  path_.push_back(&p);
+  return Unit{};
+}
+
+// Every piece joins, no boundary changes a spelling, and the joined spellings stay within
+// the fixed bounds (the whole list is the largest of an expansion's steps).
+bool RomajiPathSpeller::pieces_join() const {
+  if (path_.empty()) return false;
+  std::uint64_t count = 1, chars = 0;
+  for (std::size_t i = 0; i < path_.size(); ++i) {
+    const Piece& p = *path_[i];
+    if (!p.joins) return false;
+    if (i + 1 < path_.size()) {
+      const Piece& next = *path_[i + 1];
+      if (!next.joins || !romaji_step_ends_before(p.units.back(), next.units.front())) return false;
+    }
+    chars = chars * p.ends.size() + count * p.total_chars;
+    count *= p.ends.size();
+    if (count > kRomajiMaxPaths || chars > kRomajiMaxSymbols) return false;
+  }
+  return true;
+}
+
+void RomajiPathSpeller::spell_joined(const RomajiSpellingVisit& visit) {
+  using Level = Workspace::Level;
+  std::vector<Level>& levels = work_->levels;
+  std::string& text = work_->text;
+  const std::size_t n = path_.size();
+  levels.assign(n + 1, Level{});
+  text.clear();
+  std::size_t s = 0;
+  while (true) {
+    for (; s < n; ++s) {
+      const Level& at = levels[s];
+      text.append(path_[s]->at(at.choice));
+      levels[s + 1] = {text.size(), at.chars + path_[s]->lengths[at.choice], LastVowel::None, 0};
+    }
+    visit(text, levels[n].chars);
+    do {
+      if (s == 0) return;
+      --s;
+    } while (levels[s].choice + 1 >= path_[s]->ends.size());
+    ++levels[s].choice;
+    text.resize(levels[s].text_size);
+  }
+}
+
+Result<Unit, JaLatticeError> RomajiPathSpeller::spell(const RomajiSpellingVisit& visit) {
+  if (pieces_join()) {
+    spell_joined(visit);
+    return Unit{};
+  }
+  std::vector<RomajiUnit>& units = work_->units;
+  units.clear();
+  for (const Piece* p : path_) units.insert(units.end(), p->units.begin(), p->units.end());
+  return spell_units(units, kRomajiMaxPaths, kRomajiMaxSymbols, visit);
+}
+
+Result<Unit, JaLatticeError> RomajiPathSpeller::spell_units(std::span<const RomajiUnit> units,
+                                                            std::uint64_t max_paths, std::uint64_t max_symbols,
+                                                            const RomajiSpellingVisit& visit) {
+  if (auto built = romaji_steps_from_units(units, work_->steps); !built) return Err{std::move(built).error()};
+  if (auto crossed = first_crossed_romaji_bound(work_->steps, max_paths, max_symbols)) return Err{std::move(*crossed)};
+  work_->spell_steps(visit);
+  return Unit{};
+}
+
+}  // namespace vokta
