@@ -1,5 +1,6 @@
 #include "ja/romaji_path_speller.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -54,6 +55,9 @@ bool long_vowel_looks_back(const RomajiSteps& steps) {
 
 // A reading spelled alone, kept for the paths that hold it again.
 struct RomajiPathSpeller::Piece {
+  std::string reading;
+  bool direct = false;
+  std::uint64_t hash = 0;
   std::uint64_t chars = 0;                  // input characters
   std::optional<JaLatticeError> cut_error;  // its first unsupported character
   std::vector<RomajiUnit> units;
@@ -121,17 +125,42 @@ void RomajiPathSpeller::clear() {
   input_chars_ = 0;
   if (piece_bytes_ > kMaxCachedBytes) {
     pieces_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
     piece_bytes_ = 0;
   }
 }
 
 const RomajiPathSpeller::Piece& RomajiPathSpeller::piece(std::string_view reading, bool direct) {
-  std::string key(reading);
-  key.push_back(direct ? '\1' : '\0');
-  std::unique_ptr<Piece>& slot = pieces_[key];
-  if (slot) return *slot;
-  slot = std::make_unique<Piece>();
-  Piece& p = *slot;
+  const std::uint64_t hash = std::hash<std::string_view>{}(reading) ^ (direct ? 0x9e3779b97f4a7c15 : 0);
+  if (2 * (pieces_.size() + 1) > slots_.size()) grow_slots();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = hash & mask;
+  for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    const Piece& p = *pieces_[slots_[slot] - 1];
+    if (p.hash == hash && p.direct == direct && p.reading == reading) return p;
+  }
+  const Piece& p = new_piece(reading, direct, hash);
+  slots_[slot] = static_cast<std::uint32_t>(pieces_.size());
+  return p;
+}
+
+// Keeps the table at most half full.
+void RomajiPathSpeller::grow_slots() {
+  slots_.assign(slots_.empty() ? 64 : 2 * slots_.size(), 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t k = 0; k < pieces_.size(); ++k) {
+    std::size_t slot = pieces_[k]->hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(k + 1);
+  }
+}
+
+const RomajiPathSpeller::Piece& RomajiPathSpeller::new_piece(std::string_view reading, bool direct,
+                                                             std::uint64_t hash) {
+  Piece& p = *pieces_.emplace_back(std::make_unique<Piece>());
+  p.reading = std::string(reading);
+  p.direct = direct;
+  p.hash = hash;
   p.chars = char_count(reading);
   if (auto cut = append_segment(reading, !direct, p.units); !cut) {
     p.cut_error = std::move(cut).error();
@@ -146,16 +175,21 @@ const RomajiPathSpeller::Piece& RomajiPathSpeller::piece(std::string_view readin
     });
     p.joins = p.bytes.size() <= kMaxJoinedBytes;
   }
-  piece_bytes_ += key.size() + p.bytes.size() + p.units.size() * sizeof(RomajiUnit) + sizeof(Piece);
+  piece_bytes_ += 2 * p.reading.size() + p.bytes.size() + p.units.size() * sizeof(RomajiUnit) + sizeof(Piece);
   return p;
 }
 
 Result<Unit, JaLatticeError> RomajiPathSpeller::append(std::string_view reading, bool direct) {
-  const Piece& p = piece(reading, direct);
-  input_chars_ = saturating_add(input_chars_, p.chars);
-  if (input_chars_ > kRomajiMaxInputChars) {
-    return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::InputCharacters, input_chars_, kRomajiMaxInputChars)};
+  // A reading has no more characters than bytes: only a long one is counted before it is
+  // looked up, so that a text over the bound is refused before it is cut.
+  const std::uint64_t chars =
+      saturating_add(input_chars_, reading.size()) <= kRomajiMaxInputChars ? 0 : char_count(reading);
+  if (saturating_add(input_chars_, chars) > kRomajiMaxInputChars) {
+    return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::InputCharacters, saturating_add(input_chars_, chars),
+                                              kRomajiMaxInputChars)};
   }
+  const Piece& p = piece(reading, direct);
+  input_chars_ += p.chars;
   if (p.cut_error) return Err{*p.cut_error};
   path_.push_back(&p);
   return Unit{};

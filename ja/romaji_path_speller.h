@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/result.h"
@@ -50,7 +49,11 @@ class RomajiPathSpeller {
   bool pieces_join() const;
   void spell_joined(const RomajiSpellingVisit& visit);
 
-  std::unordered_map<std::string, std::unique_ptr<Piece>> pieces_;
+  const Piece& new_piece(std::string_view reading, bool direct, std::uint64_t hash);
+  void grow_slots();
+
+  std::vector<std::unique_ptr<Piece>> pieces_;
+  std::vector<std::uint32_t> slots_;  // open addressing: piece index + 1, 0 for free
   std::size_t piece_bytes_ = 0;
   std::vector<const Piece*> path_;
   std::uint64_t input_chars_ = 0;

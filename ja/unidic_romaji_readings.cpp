@@ -237,18 +237,20 @@ void RomajiSpellings::push(std::string_view s, std::uint64_t chars) {
   lengths_.push_back(chars);
 }
 
+// A slot holds a string's index + 1 in its low half and the high half of its hash above,
+// so that a probe reads one word and compares strings only when the hashes agree.
 void RomajiSpellings::insert(std::string_view s, std::uint64_t chars) {
   if (2 * (ends_.size() + 1) > slots_.size()) grow();
   const std::uint64_t hash = std::hash<std::string_view>{}(s);
+  const std::uint64_t tag = hash & ~std::uint64_t{0xFFFFFFFF};
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = hash & mask;
   for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-    const std::size_t k = slots_[slot] - 1;
-    if (hashes_[k] == hash && at(k) == s) return;
+    if ((slots_[slot] & ~std::uint64_t{0xFFFFFFFF}) == tag && at((slots_[slot] & 0xFFFFFFFF) - 1) == s) return;
   }
   push(s, chars);
   hashes_.push_back(hash);
-  slots_[slot] = static_cast<std::uint32_t>(ends_.size());
+  slots_[slot] = tag | ends_.size();
 }
 
 // Keeps the table at most half full.
@@ -258,7 +260,7 @@ void RomajiSpellings::grow() {
   for (std::size_t k = 0; k < hashes_.size(); ++k) {
     std::size_t slot = hashes_[k] & mask;
     while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = static_cast<std::uint32_t>(k + 1);
+    slots_[slot] = (hashes_[k] & ~std::uint64_t{0xFFFFFFFF}) | (k + 1);
   }
 }
 
@@ -340,7 +342,7 @@ Result<const ReadingList*, JaLatticeError> UnidicSpanReadings::read(const Span& 
   const auto window_segmentations = [&](bool allow_direct) -> Result<const SegmentedKeys*, JaLatticeError> {
     auto search = searches_.reached(span.start, span.end, allow_direct);
     if (!search) return Err{payload_error(search.error())};
-    keys_ = (*search)->segments(searches_.position(span.start));
+    (*search)->segments_into(searches_.position(span.start), keys_);
     return &keys_;
   };
   auto read = span.start == span.end

@@ -82,7 +82,7 @@ class RomajiSpellings final : public ReadingList {
   std::vector<std::size_t> ends_;
   std::vector<std::uint64_t> lengths_;
   std::vector<std::uint64_t> hashes_;
-  std::vector<std::uint32_t> slots_;  // open addressing: string index + 1, 0 for free
+  std::vector<std::uint64_t> slots_;  // open addressing, 0 for free
 };
 
 // Adds the spellings of each path, expanded on its own under the romaji bounds; a path
