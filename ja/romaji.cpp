@@ -396,8 +396,10 @@ std::optional<JaLatticeError> first_crossed_romaji_bound(const RomajiSteps& step
 
 bool romaji_step_ends_before(const RomajiUnit& last, const RomajiUnit& next) {
   if (is_kana(last, kSmallTsu)) return false;
-  return !(last.kind == RomajiUnitKind::Ascii && is_consonant_letter(last.chars[0]) && !small_y_spelling(next).empty());
+  return !(last.kind == RomajiUnitKind::Ascii && is_consonant_letter(last.chars[0]) && is_small_y_kana(next));
 }
+
+bool is_small_y_kana(const RomajiUnit& unit) { return !small_y_spelling(unit).empty(); }
 
 Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_units(std::span<const RomajiUnit> units,
                                                                          std::uint64_t max_paths,

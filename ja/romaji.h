@@ -212,7 +212,9 @@ std::optional<JaLatticeError> first_crossed_romaji_bound(const RomajiSteps& step
 
 // Whether the step of `last` is the same with `next` after it as at the end of a text:
 // not for a small tsu, nor for an ASCII consonant before a small ya, yu or yo.
+// It depends on `next` only by whether that is a small ya, yu or yo (is_small_y_kana).
 bool romaji_step_ends_before(const RomajiUnit& last, const RomajiUnit& next);
+bool is_small_y_kana(const RomajiUnit& unit);
 
 // The spellings of each path in turn, concatenated, duplicates kept; each path is bounded
 // by the fixed limits, and so is the whole list. No path at all is NoReadings.

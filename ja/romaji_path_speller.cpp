@@ -64,6 +64,10 @@ struct RomajiPathSpeller::Piece {
   // Its spellings alone are its spellings in a path, given boundaries that do not change
   // them (romaji_step_ends_before); false when it has none to join, or too many.
   bool joins = false;
+  // Whether a joining piece may come after it, by whether that starts with a small ya,
+  // yu or yo; and whether it does itself.
+  bool ends_before[2] = {false, false};
+  bool starts_small_y = false;
   std::string bytes;
   std::vector<std::size_t> ends;  // spelling k is bytes[ends[k - 1], ends[k])
   std::vector<std::uint64_t> lengths;
@@ -121,9 +125,11 @@ RomajiPathSpeller::RomajiPathSpeller(RomajiPathSpeller&&) noexcept = default;
 RomajiPathSpeller& RomajiPathSpeller::operator=(RomajiPathSpeller&&) noexcept = default;
 
 void RomajiPathSpeller::clear() {
+  std::swap(previous_, path_);
   path_.clear();
   input_chars_ = 0;
   if (piece_bytes_ > kMaxCachedBytes) {
+    previous_.clear();
     pieces_.clear();
     std::fill(slots_.begin(), slots_.end(), 0);
     piece_bytes_ = 0;
@@ -174,6 +180,10 @@ const RomajiPathSpeller::Piece& RomajiPathSpeller::new_piece(std::string_view re
       p.total_chars += chars;
     });
     p.joins = p.bytes.size() <= kMaxJoinedBytes;
+    // Two stand-ins for what may follow: the boundary rule asks only which kind it is.
+    p.ends_before[0] = romaji_step_ends_before(p.units.back(), RomajiUnit::kana(0x304B));  // か
+    p.ends_before[1] = romaji_step_ends_before(p.units.back(), RomajiUnit::kana(0x3083));  // ゃ
+    p.starts_small_y = is_small_y_kana(p.units.front());
   }
   piece_bytes_ += 2 * p.reading.size() + p.bytes.size() + p.units.size() * sizeof(RomajiUnit) + sizeof(Piece);
   return p;
@@ -188,7 +198,11 @@ Result<Unit, JaLatticeError> RomajiPathSpeller::append(std::string_view reading,
     return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::InputCharacters, saturating_add(input_chars_, chars),
                                               kRomajiMaxInputChars)};
   }
-  const Piece& p = piece(reading, direct);
+  // Paths come in reading order, so a piece is often the one the path before had at the
+  // same place.
+  const std::size_t at = path_.size();
+  const bool same = at < previous_.size() && previous_[at]->direct == direct && previous_[at]->reading == reading;
+  const Piece& p = same ? *previous_[at] : piece(reading, direct);
   input_chars_ += p.chars;
   if (p.cut_error) return Err{*p.cut_error};
   path_.push_back(&p);
@@ -205,7 +219,7 @@ bool RomajiPathSpeller::pieces_join() const {
     if (!p.joins) return false;
     if (i + 1 < path_.size()) {
       const Piece& next = *path_[i + 1];
-      if (!next.joins || !romaji_step_ends_before(p.units.back(), next.units.front())) return false;
+      if (!next.joins || !p.ends_before[next.starts_small_y ? 1 : 0]) return false;
     }
     chars = chars * p.ends.size() + count * p.total_chars;
     count *= p.ends.size();

@@ -56,6 +56,7 @@ class RomajiPathSpeller {
   std::vector<std::uint32_t> slots_;  // open addressing: piece index + 1, 0 for free
   std::size_t piece_bytes_ = 0;
   std::vector<const Piece*> path_;
+  std::vector<const Piece*> previous_;  // the pieces of the path spelled before
   std::uint64_t input_chars_ = 0;
   std::unique_ptr<Workspace> work_;
 };
