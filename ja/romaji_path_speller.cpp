@@ -51,6 +51,81 @@ bool long_vowel_looks_back(const RomajiSteps& steps) {
   return false;
 }
 
+// How far an expansion has gone at one level (a step, or a piece): the spelling before
+// it, and which alternative of it is taken.
+struct SpellingLevel {
+  std::size_t text_size = 0;
+  std::uint64_t chars = 0;
+  LastVowel vowel = LastVowel::None;
+  std::size_t choice = 0;
+};
+
+// Depth first, first alternatives first: the order of the expansion, each string written
+// once over the prefix it shares with the one before. An alternative after which no string
+// can end within `longest` characters, given the fewest that the levels after it add, is
+// passed over. `Tree`: size(); count(s, vowel); length(s, vowel, k); append(s, vowel, k,
+// text) -> the vowel after; fewest_after(s), for the levels after s.
+template <class Tree>
+void depth_first(std::vector<SpellingLevel>& levels, std::string& text, const Tree& tree, std::uint64_t longest,
+                 const RomajiSpellingVisit& visit) {
+  const std::size_t n = tree.size();
+  levels.assign(n + 1, SpellingLevel{});
+  text.clear();
+  std::size_t s = 0;
+  while (true) {
+    bool ended = true;
+    for (; s < n; ++s) {
+      SpellingLevel& at = levels[s];
+      const std::size_t count = tree.count(s, at.vowel);
+      while (at.choice < count && at.chars + tree.length(s, at.vowel, at.choice) + tree.fewest_after(s) > longest) {
+        ++at.choice;
+      }
+      if (at.choice == count) {
+        ended = false;
+        break;
+      }
+      const LastVowel vowel = tree.append(s, at.vowel, at.choice, text);
+      levels[s + 1] = {text.size(), at.chars + tree.length(s, at.vowel, at.choice), vowel, 0};
+    }
+    if (ended) visit(text, levels[n].chars);
+    do {
+      if (s == 0) return;
+      --s;
+    } while (levels[s].choice + 1 >= tree.count(s, levels[s].vowel));
+    ++levels[s].choice;
+    text.resize(levels[s].text_size);
+  }
+}
+
+// The steps of one expansion as the levels of depth_first.
+struct StepTree {
+  const RomajiSteps& steps;
+  std::vector<std::uint64_t>& fewest;  // fewest[s]: the fewest characters of the steps from s on
+
+  explicit StepTree(const RomajiSteps& of, std::vector<std::uint64_t>& storage) : steps(of), fewest(storage) {
+    fewest.assign(steps.size() + 1, 0);
+    for (std::size_t s = steps.size(); s-- > 0;) {
+      std::uint64_t least = 1;  // a prolonged sound mark's one character
+      if (steps[s].kind() == RomajiStepKind::Variants) {
+        least = UINT64_MAX;
+        for (std::size_t a = 0; a < steps[s].size(); ++a) least = std::min<std::uint64_t>(least, steps[s][a].size());
+      }
+      fewest[s] = fewest[s + 1] + least;
+    }
+  }
+  std::size_t size() const { return steps.size(); }
+  std::size_t count(std::size_t s, LastVowel vowel) const { return alternative_count(steps[s], vowel); }
+  std::uint64_t length(std::size_t s, LastVowel vowel, std::size_t k) const {
+    return alternative_of(steps[s], vowel, k).size();
+  }
+  LastVowel append(std::size_t s, LastVowel vowel, std::size_t k, std::string& text) const {
+    const std::span<const Symbol> alternative = alternative_of(steps[s], vowel, k);
+    append_symbols_utf8(alternative, text);
+    return last_vowel_after(alternative, vowel);
+  }
+  std::uint64_t fewest_after(std::size_t s) const { return fewest[s + 1]; }
+};
+
 }  // namespace
 
 // A reading spelled alone, kept for the paths that hold it again.
@@ -72,6 +147,7 @@ struct RomajiPathSpeller::Piece {
   std::vector<std::size_t> ends;  // spelling k is bytes[ends[k - 1], ends[k])
   std::vector<std::uint64_t> lengths;
   std::uint64_t total_chars = 0;
+  std::uint64_t fewest_chars = UINT64_MAX;
 
   std::string_view at(std::size_t k) const {
     const std::size_t begin = k == 0 ? 0 : ends[k - 1];
@@ -80,42 +156,14 @@ struct RomajiPathSpeller::Piece {
 };
 
 struct RomajiPathSpeller::Workspace {
-  // How far an expansion has gone at one step (or piece): the spelling before it, and
-  // which alternative of it is taken.
-  struct Level {
-    std::size_t text_size = 0;
-    std::uint64_t chars = 0;
-    LastVowel vowel = LastVowel::None;
-    std::size_t choice = 0;
-  };
-
   RomajiSteps steps;
   std::vector<RomajiUnit> units;
   std::string text;
-  std::vector<Level> levels;
+  std::vector<SpellingLevel> levels;
+  std::vector<std::uint64_t> fewest;
 
-  // Depth first, first alternatives first: the order of the expansion, each string
-  // written once over the prefix it shares with the one before.
-  void spell_steps(const RomajiSpellingVisit& visit) {
-    const std::size_t n = steps.size();
-    levels.assign(n + 1, Level{});
-    text.clear();
-    std::size_t s = 0;
-    while (true) {
-      for (; s < n; ++s) {
-        const Level& at = levels[s];
-        const std::span<const Symbol> alternative = alternative_of(steps[s], at.vowel, at.choice);
-        append_symbols_utf8(alternative, text);
-        levels[s + 1] = {text.size(), at.chars + alternative.size(), last_vowel_after(alternative, at.vowel), 0};
-      }
-      visit(text, levels[n].chars);
-      do {
-        if (s == 0) return;
-        --s;
-      } while (levels[s].choice + 1 >= alternative_count(steps[s], levels[s].vowel));
-      ++levels[s].choice;
-      text.resize(levels[s].text_size);
-    }
+  void spell_steps(std::uint64_t longest, const RomajiSpellingVisit& visit) {
+    depth_first(levels, text, StepTree(steps, fewest), longest, visit);
   }
 };
 
@@ -173,11 +221,12 @@ const RomajiPathSpeller::Piece& RomajiPathSpeller::new_piece(std::string_view re
   } else if (!p.units.empty() && romaji_steps_from_units(p.units, work_->steps).ok() &&
              !long_vowel_looks_back(work_->steps) &&
              !first_crossed_romaji_bound(work_->steps, kMaxJoinedSpellings, kMaxJoinedBytes)) {
-    work_->spell_steps([&](std::string_view s, std::uint64_t chars) {
+    work_->spell_steps(UINT64_MAX, [&](std::string_view s, std::uint64_t chars) {
       p.bytes.append(s);
       p.ends.push_back(p.bytes.size());
       p.lengths.push_back(chars);
       p.total_chars += chars;
+      p.fewest_chars = std::min(p.fewest_chars, chars);
     });
     p.joins = p.bytes.size() <= kMaxJoinedBytes;
     // Two stand-ins for what may follow: the boundary rule asks only which kind it is.
@@ -228,47 +277,43 @@ bool RomajiPathSpeller::pieces_join() const {
   return true;
 }
 
-void RomajiPathSpeller::spell_joined(const RomajiSpellingVisit& visit) {
-  using Level = Workspace::Level;
-  std::vector<Level>& levels = work_->levels;
-  std::string& text = work_->text;
-  const std::size_t n = path_.size();
-  levels.assign(n + 1, Level{});
-  text.clear();
-  std::size_t s = 0;
-  while (true) {
-    for (; s < n; ++s) {
-      const Level& at = levels[s];
-      text.append(path_[s]->at(at.choice));
-      levels[s + 1] = {text.size(), at.chars + path_[s]->lengths[at.choice], LastVowel::None, 0};
-    }
-    visit(text, levels[n].chars);
-    do {
-      if (s == 0) return;
-      --s;
-    } while (levels[s].choice + 1 >= path_[s]->ends.size());
-    ++levels[s].choice;
-    text.resize(levels[s].text_size);
-  }
-}
+// The pieces of a path as the levels of depth_first.
+struct RomajiPathSpeller::PieceTree {
+  const std::vector<const Piece*>& path;
+  std::vector<std::uint64_t>& fewest;  // fewest[s]: the fewest characters of the pieces from s on
 
-Result<Unit, JaLatticeError> RomajiPathSpeller::spell(const RomajiSpellingVisit& visit) {
+  PieceTree(const std::vector<const Piece*>& of, std::vector<std::uint64_t>& storage) : path(of), fewest(storage) {
+    fewest.assign(path.size() + 1, 0);
+    for (std::size_t s = path.size(); s-- > 0;) fewest[s] = fewest[s + 1] + path[s]->fewest_chars;
+  }
+  std::size_t size() const { return path.size(); }
+  std::size_t count(std::size_t s, LastVowel) const { return path[s]->ends.size(); }
+  std::uint64_t length(std::size_t s, LastVowel, std::size_t k) const { return path[s]->lengths[k]; }
+  LastVowel append(std::size_t s, LastVowel, std::size_t k, std::string& text) const {
+    text.append(path[s]->at(k));
+    return LastVowel::None;
+  }
+  std::uint64_t fewest_after(std::size_t s) const { return fewest[s + 1]; }
+};
+
+Result<Unit, JaLatticeError> RomajiPathSpeller::spell(const RomajiSpellingVisit& visit, std::uint64_t longest) {
   if (pieces_join()) {
-    spell_joined(visit);
+    depth_first(work_->levels, work_->text, PieceTree(path_, work_->fewest), longest, visit);
     return Unit{};
   }
   std::vector<RomajiUnit>& units = work_->units;
   units.clear();
   for (const Piece* p : path_) units.insert(units.end(), p->units.begin(), p->units.end());
-  return spell_units(units, kRomajiMaxPaths, kRomajiMaxSymbols, visit);
+  return spell_units(units, kRomajiMaxPaths, kRomajiMaxSymbols, visit, longest);
 }
 
 Result<Unit, JaLatticeError> RomajiPathSpeller::spell_units(std::span<const RomajiUnit> units,
                                                             std::uint64_t max_paths, std::uint64_t max_symbols,
-                                                            const RomajiSpellingVisit& visit) {
+                                                            const RomajiSpellingVisit& visit,
+                                                            std::uint64_t longest) {
   if (auto built = romaji_steps_from_units(units, work_->steps); !built) return Err{std::move(built).error()};
   if (auto crossed = first_crossed_romaji_bound(work_->steps, max_paths, max_symbols)) return Err{std::move(*crossed)};
-  work_->spell_steps(visit);
+  work_->spell_steps(longest, visit);
   return Unit{};
 }
 

@@ -36,18 +36,20 @@ class RomajiPathSpeller {
   Result<Unit, JaLatticeError> append(std::string_view reading, bool direct);
   // Every spelling of the path in expansion order, duplicates kept, under the fixed
   // bounds: what romaji_paths_from_segmented_readings gives for the path alone, or its
-  // error. Nothing is handed over on an error.
-  Result<Unit, JaLatticeError> spell(const RomajiSpellingVisit& visit);
+  // error. Nothing is handed over on an error; spellings of more than `longest`
+  // characters are not handed over (the bounds still count them).
+  Result<Unit, JaLatticeError> spell(const RomajiSpellingVisit& visit, std::uint64_t longest = UINT64_MAX);
   // The same for `units`, under the given bounds.
   Result<Unit, JaLatticeError> spell_units(std::span<const RomajiUnit> units, std::uint64_t max_paths,
-                                           std::uint64_t max_symbols, const RomajiSpellingVisit& visit);
+                                           std::uint64_t max_symbols, const RomajiSpellingVisit& visit,
+                                           std::uint64_t longest = UINT64_MAX);
 
  private:
   struct Piece;
+  struct PieceTree;
   struct Workspace;
   const Piece& piece(std::string_view reading, bool direct);
   bool pieces_join() const;
-  void spell_joined(const RomajiSpellingVisit& visit);
 
   const Piece& new_piece(std::string_view reading, bool direct, std::uint64_t hash);
   void grow_slots();

@@ -71,19 +71,20 @@ Result<std::optional<Lattice>, JaLatticeError> direct_ascii_lattice(std::string_
 // inserted into `out`; a path that cannot be romanized adds nothing.
 template <class AppendPieces>
 Result<Unit, JaLatticeError> insert_path_spellings(RomajiPathSpeller& speller, RomajiSpellings& out,
-                                                   AppendPieces&& append_pieces) {
+                                                   std::uint64_t longest, AppendPieces&& append_pieces) {
   speller.clear();
   auto cut = append_pieces();
-  auto spelled = cut ? speller.spell([&](std::string_view s, std::uint64_t chars) { out.insert(s, chars); })
-                     : std::move(cut);
+  auto spelled =
+      cut ? speller.spell([&](std::string_view s, std::uint64_t chars) { out.insert(s, chars); }, longest)
+          : std::move(cut);
   if (!spelled && !is_unreadable(spelled.error())) return spelled;
   return Unit{};
 }
 
 Result<Unit, JaLatticeError> insert_keys_spellings(RomajiPathSpeller& speller, RomajiSpellings& out,
-                                                   const SegmentedKeys& keys) {
+                                                   std::uint64_t longest, const SegmentedKeys& keys) {
   for (std::size_t k = 0; k < keys.keys.size(); ++k) {
-    auto added = insert_path_spellings(speller, out, [&]() -> Result<Unit, JaLatticeError> {
+    auto added = insert_path_spellings(speller, out, longest, [&]() -> Result<Unit, JaLatticeError> {
       const std::span<const SearchedSegment> pieces = keys.segments_of(k);
       for (std::size_t s = 0; s < pieces.size(); ++s) {
         if (auto cut = speller.append(keys.reading(k, s), pieces[s].direct); !cut) return cut;
@@ -102,11 +103,12 @@ template <class Segmentations>
 Result<Unit, JaLatticeError> insert_direct_ascii_spellings(std::string_view text, const UnidicReadingIndex& index,
                                                            const DictionaryOptions& options,
                                                            Segmentations& segmentations, RomajiPathSpeller& speller,
-                                                           RomajiSpellings& out) {
+                                                           RomajiSpellings& out, std::uint64_t longest) {
   auto readings = whole_text_readings(index, text);
   if (!readings) return Err{std::move(readings).error()};
   for (std::size_t r = 0; r < readings_to_use(readings->size(), options); ++r) {
-    auto added = insert_path_spellings(speller, out, [&] { return speller.append((*readings)[r], false); });
+    auto added =
+        insert_path_spellings(speller, out, longest, [&] { return speller.append((*readings)[r], false); });
     if (!added) return added;
   }
   auto hybrid = should_try_hybrid_for_direct_ascii(text, index);
@@ -114,30 +116,33 @@ Result<Unit, JaLatticeError> insert_direct_ascii_spellings(std::string_view text
   if (!*hybrid) return Unit{};
   auto keys = segmentations(true);
   if (!keys) return Err{std::move(keys).error()};
-  return insert_keys_spellings(speller, out, **keys);
+  return insert_keys_spellings(speller, out, longest, **keys);
 }
 
-// The steps of unidic_or_direct_romaji_paths into `out`: true when they are the typed
-// spellings in expansion order with repeats, false when they are distinct. The text's
+// The steps of unidic_or_direct_romaji_paths into `out`, leaving out spellings of more
+// than `longest` characters: true when they are the typed spellings in expansion order
+// with repeats, false when they are distinct. The text's
 // segmentations come from `segmentations`: `(bool allow_direct) -> Result<const
 // SegmentedKeys*, JaLatticeError>`, what segmented_reading_paths_inner gives for the text.
 template <class Segmentations>
 Result<bool, JaLatticeError> romaji_spellings_of(std::string_view text, const UnidicReadingIndex& index,
                                                  const DictionaryOptions& options, Segmentations&& segmentations,
-                                                 RomajiPathSpeller& speller, RomajiSpellings& out) {
+                                                 RomajiPathSpeller& speller, RomajiSpellings& out,
+                                                 std::uint64_t longest = UINT64_MAX) {
   if (auto valid = validate_dictionary_options(options); !valid) return Err{std::move(valid).error()};
   out.clear();
   const bool typed_only = !has_ascii_alnum(text);
   speller.clear();
   auto typed = speller.append(text, true);
   if (typed) {
-    typed = speller.spell([&](std::string_view s, std::uint64_t chars) {
-      typed_only ? out.push(s, chars) : out.insert(s, chars);
-    });
+    typed = speller.spell(
+        [&](std::string_view s, std::uint64_t chars) { typed_only ? out.push(s, chars) : out.insert(s, chars); },
+        longest);
   }
   if (typed) {
     if (typed_only) return true;
-    if (auto added = insert_direct_ascii_spellings(text, index, options, segmentations, speller, out); !added) {
+    if (auto added = insert_direct_ascii_spellings(text, index, options, segmentations, speller, out, longest);
+        !added) {
       return Err{std::move(added).error()};
     }
     return false;
@@ -145,7 +150,9 @@ Result<bool, JaLatticeError> romaji_spellings_of(std::string_view text, const Un
   for (bool allow_direct : {false, true}) {
     auto keys = segmentations(allow_direct);
     if (!keys) return Err{std::move(keys).error()};
-    if (auto added = insert_keys_spellings(speller, out, **keys); !added) return Err{std::move(added).error()};
+    if (auto added = insert_keys_spellings(speller, out, longest, **keys); !added) {
+      return Err{std::move(added).error()};
+    }
     if (!out.empty()) return false;
   }
   return Err{std::move(typed).error()};
@@ -286,7 +293,7 @@ Result<Unit, JaLatticeError> extend_supported_dictionary_paths(RomajiSpellings& 
                                                                std::span<const DictionaryReadingPath> paths) {
   RomajiPathSpeller speller;
   for (const DictionaryReadingPath& path : paths) {
-    auto added = insert_path_spellings(speller, set, [&]() -> Result<Unit, JaLatticeError> {
+    auto added = insert_path_spellings(speller, set, UINT64_MAX, [&]() -> Result<Unit, JaLatticeError> {
       for (const DictionaryReadingSegment& segment : path.segments) {
         if (auto cut = speller.append(segment.reading, segment.direct); !cut) return cut;
       }
@@ -338,7 +345,7 @@ UnidicSpanReadings::UnidicSpanReadings(const UnidicReadingIndex& index, std::str
       options_(options),
       searches_(text, options, width, unidic_lookup(index), LongestMatchRule::WithoutDirectSpans, false) {}
 
-Result<const ReadingList*, JaLatticeError> UnidicSpanReadings::read(const Span& span) {
+Result<const ReadingList*, JaLatticeError> UnidicSpanReadings::read(const Span& span, std::uint64_t longest) {
   const auto window_segmentations = [&](bool allow_direct) -> Result<const SegmentedKeys*, JaLatticeError> {
     auto search = searches_.reached(span.start, span.end, allow_direct);
     if (!search) return Err{payload_error(search.error())};
@@ -347,8 +354,10 @@ Result<const ReadingList*, JaLatticeError> UnidicSpanReadings::read(const Span& 
   };
   auto read = span.start == span.end
                   ? romaji_spellings_of(span.text, index_, options_,
-                                        text_segmentations(index_, span.text, options_, keys_), speller_, spellings_)
-                  : romaji_spellings_of(span.text, index_, options_, window_segmentations, speller_, spellings_);
+                                        text_segmentations(index_, span.text, options_, keys_), speller_, spellings_,
+                                        longest)
+                  : romaji_spellings_of(span.text, index_, options_, window_segmentations, speller_, spellings_,
+                                        longest);
   if (!read) return Err{std::move(read).error()};
   return &spellings_;
 }

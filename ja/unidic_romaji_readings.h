@@ -111,7 +111,9 @@ class UnidicSpanReadings {
   UnidicSpanReadings(const UnidicReadingIndex& index, std::string_view text, const DictionaryOptions& options,
                      std::uint64_t width);
 
-  Result<const ReadingList*, JaLatticeError> read(const Span& span);
+  // Readings of more than `longest` characters may be left out; the refusals are those of
+  // the whole list.
+  Result<const ReadingList*, JaLatticeError> read(const Span& span, std::uint64_t longest = UINT64_MAX);
 
  private:
   const UnidicReadingIndex& index_;

@@ -91,8 +91,11 @@ template <class Reader, class Skipped>
 struct SkippingReader {
   Reader readings;
   Skipped skipped;
-  Result<const ReadingList*, Refusal> operator()(const Span& span) {
-    auto read = readings.read(span);
+  template <class... Longest>
+  Result<const ReadingList*, Refusal> operator()(const Span& span, Longest... longest)
+    requires requires { readings.read(span, longest...); }
+  {
+    auto read = readings.read(span, longest...);
     if (read) return *read;
     if (skipped(read.error())) return static_cast<const ReadingList*>(nullptr);
     return Err{refusal_of(read.error())};
