@@ -77,7 +77,8 @@ void depth_first(std::vector<SpellingLevel>& levels, std::string& text, const Tr
     for (; s < n; ++s) {
       SpellingLevel& at = levels[s];
       const std::size_t count = tree.count(s, at.vowel);
-      while (at.choice < count && at.chars + tree.length(s, at.vowel, at.choice) + tree.fewest_after(s) > longest) {
+      while (longest != UINT64_MAX && at.choice < count &&
+             at.chars + tree.length(s, at.vowel, at.choice) + tree.fewest_after(s) > longest) {
         ++at.choice;
       }
       if (at.choice == count) {
@@ -97,13 +98,16 @@ void depth_first(std::vector<SpellingLevel>& levels, std::string& text, const Tr
   }
 }
 
-// The steps of one expansion as the levels of depth_first.
+// The steps of one expansion as the levels of depth_first; the fewest characters are
+// counted only for a bounded length.
 struct StepTree {
   const RomajiSteps& steps;
   std::vector<std::uint64_t>& fewest;  // fewest[s]: the fewest characters of the steps from s on
 
-  explicit StepTree(const RomajiSteps& of, std::vector<std::uint64_t>& storage) : steps(of), fewest(storage) {
+  StepTree(const RomajiSteps& of, std::vector<std::uint64_t>& storage, std::uint64_t longest)
+      : steps(of), fewest(storage) {
     fewest.assign(steps.size() + 1, 0);
+    if (longest == UINT64_MAX) return;
     for (std::size_t s = steps.size(); s-- > 0;) {
       std::uint64_t least = 1;  // a prolonged sound mark's one character
       if (steps[s].kind() == RomajiStepKind::Variants) {
@@ -163,7 +167,7 @@ struct RomajiPathSpeller::Workspace {
   std::vector<std::uint64_t> fewest;
 
   void spell_steps(std::uint64_t longest, const RomajiSpellingVisit& visit) {
-    depth_first(levels, text, StepTree(steps, fewest), longest, visit);
+    depth_first(levels, text, StepTree(steps, fewest, longest), longest, visit);
   }
 };
 
@@ -282,8 +286,10 @@ struct RomajiPathSpeller::PieceTree {
   const std::vector<const Piece*>& path;
   std::vector<std::uint64_t>& fewest;  // fewest[s]: the fewest characters of the pieces from s on
 
-  PieceTree(const std::vector<const Piece*>& of, std::vector<std::uint64_t>& storage) : path(of), fewest(storage) {
+  PieceTree(const std::vector<const Piece*>& of, std::vector<std::uint64_t>& storage, std::uint64_t longest)
+      : path(of), fewest(storage) {
     fewest.assign(path.size() + 1, 0);
+    if (longest == UINT64_MAX) return;
     for (std::size_t s = path.size(); s-- > 0;) fewest[s] = fewest[s + 1] + path[s]->fewest_chars;
   }
   std::size_t size() const { return path.size(); }
@@ -298,7 +304,7 @@ struct RomajiPathSpeller::PieceTree {
 
 Result<Unit, JaLatticeError> RomajiPathSpeller::spell(const RomajiSpellingVisit& visit, std::uint64_t longest) {
   if (pieces_join()) {
-    depth_first(work_->levels, work_->text, PieceTree(path_, work_->fewest), longest, visit);
+    depth_first(work_->levels, work_->text, PieceTree(path_, work_->fewest, longest), longest, visit);
     return Unit{};
   }
   std::vector<RomajiUnit>& units = work_->units;
