@@ -76,22 +76,28 @@ SegmentedKeys ReadingPathSearch::segments(std::size_t position) const {
   return out;
 }
 
-// Each key with the pieces of its stored entry's chain, one per head.
+// Each key with the pieces of its stored entry's chain, one per head, spelled in the same
+// walk.
 void ReadingPathSearch::segments_into(std::size_t position, SegmentedKeys& out) const {
-  keys_into(position, out.keys);
+  out.keys.spelled.clear();
+  out.keys.ends.clear();
   out.segments.clear();
   out.segment_ends.clear();
+  out.keys.ends.reserve(key_count(position));
   out.segment_ends.reserve(key_count(position));
-  std::size_t reading_end = 0;
+  std::string& spelled = out.keys.spelled;
   for (std::size_t k = 0; k < key_count(position); ++k) {
-    for (ReadingKeyStore::EntryParts part = keys_.parts(paths_[position].begin + k);
-         part.tail != ReadingKeyStore::kNoTail;) {
+    ReadingKeyStore::EntryParts part = keys_.parts(paths_[position].begin + k);
+    while (true) {
+      if (part.colon_first) spelled.push_back(':');
+      spelled.append(part.text);
+      if (part.tail == ReadingKeyStore::kNoTail) break;
       const ReadingKeyStore::EntryParts next = keys_.parts(part.tail);
       const std::size_t begin = position_of_group(part.group), end = position_of_group(next.group);
-      reading_end += part.text.size() + (part.colon_first ? 1 : 0);
-      out.segments.push_back({boundaries_[begin], boundaries_[end], reading_end, part.head == direct_heads_[begin]});
+      out.segments.push_back({boundaries_[begin], boundaries_[end], spelled.size(), part.head == direct_heads_[begin]});
       part = next;
     }
+    out.keys.ends.push_back(spelled.size());
     out.segment_ends.push_back(out.segments.size());
   }
 }
