@@ -42,6 +42,11 @@ ROWS = [
     ("ja distance, 'a愛' in 60", "j",
      "j._partial_distance_alignment('a愛', ('恵3愛誠会' * 22)[:60], 2**64 - 1, reading_max_span_chars=256)"),
     ("ja ratio, '誠' in 56", "j", "j._partial_ratio_alignment('誠', ('愛aZ恵' * 40)[:56], 257, longest_only=True)"),
+    # Spans whose paths spell near the romaji expansion bound, the last refused.
+    ("ja ratio at the expansion bound, '林' in 40", "j",
+     "j._partial_ratio_alignment('林', ('健aZ愛' * 40)[:40], 257, longest_only=True)"),
+    ("ja distance at the expansion bound, '林' in 40", "j",
+     "j._partial_distance_alignment('林', ('健aZ愛' * 40)[:40], 257, longest_only=True)"),
 ]
 
 CHILD = """
@@ -57,7 +62,10 @@ runs = int(sys.argv[5])
 best = None
 for _ in range(runs):
     started = time.perf_counter()
-    result = eval(sys.argv[2])
+    try:
+        result = eval(sys.argv[2])
+    except ValueError as e:
+        result = f"ValueError: {e}"
     elapsed = time.perf_counter() - started
     best = elapsed if best is None else min(best, elapsed)
 print(json.dumps({"seconds": best, "result": result}))
@@ -102,7 +110,7 @@ def main():
         if words and not any(w in label for w in words):
             continue
         seconds, result = run(after, setup, call, 5)
-        line = f"{label:30} {fmt(seconds)}"
+        line = f"{label:46} {fmt(seconds)}"
         old = run(before, setup, call, 1) if before else None
         if old:
             old_seconds, old_result = old
@@ -115,7 +123,7 @@ def main():
             loop = time.perf_counter() - started
             assert expected == result, (label, expected, result)
             line += f"   python-Levenshtein loop {fmt(loop)}  ({loop / seconds:7.1f}x)"
-        print(f"{line}   -> {tuple(result)}", flush=True)
+        print(f"{line}   -> {result if isinstance(result, str) else tuple(result)}", flush=True)
 
 
 if __name__ == "__main__":

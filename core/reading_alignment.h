@@ -5,7 +5,9 @@
 //   - a reader, `read(const Span&) -> Result<const ReadingList*, Refusal>`: null skips the
 //     span, a refusal ends the search, and a list need only last until the next call. It
 //     is handed the spans in SpanOrder::ByEnd, so that it may serve the spans that share
-//     an end with work they share;
+//     an end with work they share. A reader may take as well the most characters a
+//     reading can have and still matter to the span's score, `read(span, longest)`, and
+//     leave longer readings out (its refusals stay those of the whole list);
 //   - by span text, `span_paths(std::string_view) -> Result<std::optional<PathSet>, Refusal>`,
 //     where none skips the span.
 //
@@ -14,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -38,7 +41,7 @@ class SpanTextReader {
  public:
   explicit SpanTextReader(SpanPaths& span_paths) : span_paths_(span_paths) {}
 
-  Result<const ReadingList*, Refusal> operator()(const Span& span) {
+  Result<const ReadingList*, Refusal> operator()(const Span& span, std::uint64_t) {
     auto paths = span_paths_(span.text);
     if (!paths) return Err{std::move(paths).error()};
     if (!*paths) return static_cast<const ReadingList*>(nullptr);
@@ -55,8 +58,12 @@ template <class Spans>
 auto reader_of(Spans& spans) {
   if constexpr (std::is_invocable_v<Spans&, std::string_view>) {
     return SpanTextReader<Spans>(spans);
+  } else if constexpr (std::is_invocable_v<Spans&, const Span&, std::uint64_t>) {
+    return [&spans](const Span& span, std::uint64_t longest) -> Result<const ReadingList*, Refusal> {
+      return spans(span, longest);
+    };
   } else {
-    return [&spans](const Span& span) -> Result<const ReadingList*, Refusal> { return spans(span); };
+    return [&spans](const Span& span, std::uint64_t) -> Result<const ReadingList*, Refusal> { return spans(span); };
   }
 }
 
@@ -64,9 +71,9 @@ auto reader_of(Spans& spans) {
 // `measure(const ReadingList&) -> SpanScore<Score>`, and remembered.
 template <class Score, class Read, class Measure>
 SpanScore<Score> span_by_text(SpanScoreMemo<SpanScore<Score>>& memo, const Span& span, Read& read,
-                              Measure&& measure) {
+                              std::uint64_t longest, Measure&& measure) {
   if (const SpanScore<Score>* known = memo.find(span.text)) return *known;
-  Result<const ReadingList*, Refusal> readings = read(span);
+  Result<const ReadingList*, Refusal> readings = read(span, longest);
   SpanScore<Score> answer = std::optional<Score>();
   if (!readings) {
     answer = Err{std::move(readings).error()};
@@ -90,9 +97,11 @@ Result<std::optional<Alignment<double>>, Refusal> reading_partial_ratio_alignmen
   return partial_ratio_alignment(
       query, text, effective_partial_span_limit(query, max_span_chars, query_paths), cutoff,
       [&](const Span& span, double floor) {
-        return detail::span_by_text<double>(memo, span, read, [&](const ReadingList& readings) -> SpanScore<double> {
-          return std::optional<double>(scorer.similarity(readings, floor));
-        });
+        // A remembered answer below a floor stays below the floors after it, which only rise.
+        return detail::span_by_text<double>(memo, span, read, scorer.longest_useful(floor),
+                                            [&](const ReadingList& readings) -> SpanScore<double> {
+                                              return std::optional<double>(scorer.similarity(readings, floor));
+                                            });
       },
       SpanOrder::ByEnd);
 }
@@ -111,9 +120,10 @@ Result<std::optional<Alignment<std::uint64_t>>, Refusal> reading_partial_distanc
   return partial_distance_alignment(
       query, text, effective_partial_span_limit(query, max_span_chars, query_paths), cutoff,
       [&](const Span& span, std::uint64_t bar) {
-        return detail::span_by_text<std::uint64_t>(memo, span, read, [&](const ReadingList& readings) {
-          return scorer.distance(readings, query_nodes, bar);
-        });
+        return detail::span_by_text<std::uint64_t>(memo, span, read, std::numeric_limits<std::uint64_t>::max(),
+                                                   [&](const ReadingList& readings) {
+                                                     return scorer.distance(readings, query_nodes, bar);
+                                                   });
       },
       SpanOrder::ByEnd);
 }

@@ -66,6 +66,20 @@ double ReadingSpanScorer::similarity(const ReadingList& span_paths, double floor
   return best;
 }
 
+// A reading r characters long, against a query reading of l <= r, is bounded by l / r,
+// which falls as r grows: the bound of the longest query reading decides.
+std::uint64_t ReadingSpanScorer::longest_useful(double floor) const {
+  std::uint64_t l = 0;
+  for (const std::uint64_t q : query_lengths_) l = std::max(l, q);
+  const auto reaches = [&](std::uint64_t r) { return normalized_similarity_from_distance(r - l, l, r) >= floor; };
+  if (floor <= 0.0 || static_cast<double>(l) >= floor * 0x1p52) return kUnbounded;
+  // A guess from l / floor, then set right by the bound itself.
+  std::uint64_t r = std::max(l, static_cast<std::uint64_t>(static_cast<double>(l) / floor));
+  while (r > l && !reaches(r)) --r;
+  while (reaches(r + 1)) ++r;
+  return r;
+}
+
 // The chain lattices' distance is the smallest distance of a pair, and the span is
 // measured when some pair has a positive similarity, that is a distance below the longer
 // length (or two empty readings). The answer needs a pair computed only while it may

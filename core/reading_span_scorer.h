@@ -26,6 +26,9 @@ class ReadingSpanScorer {
   // The best normalized similarity over all pairs of a query reading and a span reading
   // when it is at least `floor`, else some value below the floor.
   double similarity(const ReadingList& span_paths, double floor);
+  // The most characters a span reading can have and still reach `floor` with a query
+  // reading: similarity() passes longer ones over.
+  std::uint64_t longest_useful(double floor) const;
 
   // None when no pair has a positive similarity (the span is not measured). Otherwise
   // the Levenshtein distance between the chain lattices of the query's readings (of

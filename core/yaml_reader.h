@@ -31,9 +31,9 @@ namespace vokta {
 
 // The deepest nesting of sequences and mappings read, the top node being the first level.
 // The records use four; libyaml spends time on every token in proportion to the flow
-// nesting around it, so a deeper limit would let a file of deep lines cost many times a
-// flat file of its size.
-inline constexpr std::size_t kYamlMaxNesting = 32;
+// nesting around it, so each level allowed makes a file of deep lines cost more than a
+// flat file of its size: at eight the deepest lines take about 1.4 times as long.
+inline constexpr std::size_t kYamlMaxNesting = 8;
 
 // The whole error is its text, path and position included.
 struct YamlError {

@@ -1,6 +1,7 @@
 #include "ja/romaji.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "core/expect.h"
 #include "core/unicode.h"
 #include "reading_index/typed_punctuation.h"
+#include "ja/romaji_path_speller.h"
 #include "ja/romaji_variant_table.h"
 
 namespace vokta {
@@ -98,36 +100,16 @@ Result<Unit, JaLatticeError> push_sokuon_variants(std::span<const RomajiUnit> un
   return Unit{};
 }
 
-// The spellings of every step laid out one after another; `ends` closes each string.
-struct PathList {
-  std::string text;
-  std::vector<std::size_t> ends;
+// The characters and last vowels of the strings of one step of an expansion, without
+// the strings: enough to find where the expansion crosses a bound.
+struct PathCounts {
   std::vector<std::uint64_t> chars;
   std::vector<LastVowel> vowels;
 
-  std::size_t size() const { return ends.size(); }
-  std::string_view at(std::size_t i) const {
-    const std::size_t begin = i == 0 ? 0 : ends[i - 1];
-    return std::string_view(text).substr(begin, ends[i] - begin);
-  }
-  void clear() {
-    text.clear();
-    ends.clear();
-    chars.clear();
-    vowels.clear();
-  }
-  void push(const PathList& from, std::size_t i, std::span<const Symbol> alternative) {
-    text += from.at(i);
-    for (Symbol c : alternative) append_utf8(c, text);
-    ends.push_back(text.size());
-    chars.push_back(from.chars[i] + alternative.size());
-    vowels.push_back(last_vowel_after(alternative, from.vowels[i]));
-  }
-  std::vector<std::string> strings() const {
-    std::vector<std::string> out;
-    out.reserve(size());
-    for (std::size_t i = 0; i < size(); ++i) out.emplace_back(at(i));
-    return out;
+  std::size_t size() const { return chars.size(); }
+  void push(std::uint64_t from_chars, LastVowel from_vowel, std::span<const Symbol> alternative) {
+    chars.push_back(from_chars + alternative.size());
+    vowels.push_back(last_vowel_after(alternative, from_vowel));
   }
 };
 
@@ -139,30 +121,26 @@ Result<Unit, JaLatticeError> count_symbols(std::uint64_t& sum, std::uint64_t pat
   return Unit{};
 }
 
-Result<PathList, JaLatticeError> expand_steps(const RomajiSteps& steps, std::uint64_t max_paths,
-                                              std::uint64_t max_symbols) {
-  PathList paths;
-  paths.ends.push_back(0);
-  paths.chars.push_back(0);
-  paths.vowels.push_back(LastVowel::None);
-  PathList next;
+// The bound that the expansion of `steps` crosses first, found by building the strings'
+// counts step by step in expansion order; none when it crosses none.
+std::optional<JaLatticeError> first_crossed_bound(const RomajiSteps& steps, std::uint64_t max_paths,
+                                                  std::uint64_t max_symbols) {
+  PathCounts paths{{0}, {LastVowel::None}};
+  PathCounts next;
   for (std::size_t s = 0; s < steps.size(); ++s) {
     const RomajiStep step = steps[s];
-    next.clear();
+    next.chars.clear();
+    next.vowels.clear();
     std::uint64_t sum = 0;
     const std::uint64_t n = paths.size();
     if (step.kind() == RomajiStepKind::Variants) {
       const std::uint64_t k = step.size();
-      if (n > kSaturated / k) {
-        return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::RomajiPaths, kSaturated, max_paths)};
-      }
-      if (n * k > max_paths) return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::RomajiPaths, n * k, max_paths)};
+      if (n > kSaturated / k) return JaLatticeError::limit_exceeded(RomajiLimitKind::RomajiPaths, kSaturated, max_paths);
+      if (n * k > max_paths) return JaLatticeError::limit_exceeded(RomajiLimitKind::RomajiPaths, n * k, max_paths);
       for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t a = 0; a < k; ++a) {
-          if (auto counted = count_symbols(sum, paths.chars[i], step[a], max_symbols); !counted) {
-            return Err{std::move(counted).error()};
-          }
-          next.push(paths, i, step[a]);
+          if (auto counted = count_symbols(sum, paths.chars[i], step[a], max_symbols); !counted) return counted.error();
+          next.push(paths.chars[i], paths.vowels[i], step[a]);
         }
       }
     } else {
@@ -170,33 +148,60 @@ Result<PathList, JaLatticeError> expand_steps(const RomajiSteps& steps, std::uin
         const std::span<const Symbol> alternatives = long_vowel_alternatives(paths.vowels[i]);
         for (std::size_t a = 0; a < alternatives.size(); ++a) {
           if (next.size() == max_paths) {
-            return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::RomajiPaths, saturating_add(next.size(), 1),
-                                                      max_paths)};
+            return JaLatticeError::limit_exceeded(RomajiLimitKind::RomajiPaths, saturating_add(next.size(), 1),
+                                                  max_paths);
           }
           const std::span<const Symbol> alternative = alternatives.subspan(a, 1);
           if (auto counted = count_symbols(sum, paths.chars[i], alternative, max_symbols); !counted) {
-            return Err{std::move(counted).error()};
+            return counted.error();
           }
-          next.push(paths, i, alternative);
+          next.push(paths.chars[i], paths.vowels[i], alternative);
         }
       }
     }
     std::swap(paths, next);
   }
-  return paths;
+  return std::nullopt;
 }
 
-Result<PathList, JaLatticeError> expand_units(std::span<const RomajiUnit> units, std::uint64_t max_paths,
-                                              std::uint64_t max_symbols) {
-  RomajiSteps steps;
-  if (auto built = romaji_steps_from_units(units, steps); !built) return Err{std::move(built).error()};
-  return expand_steps(steps, max_paths, max_symbols);
-}
-
-std::uint64_t total_chars(const PathList& paths) {
-  std::uint64_t total = 0;
-  for (std::uint64_t c : paths.chars) total = saturating_add(total, c);
-  return total;
+// Whether the expansion of `steps` stays within both bounds, from the number of strings
+// and their characters per last vowel alone: the strings of one step that share a last
+// vowel grow alike. A sum that overflows counts as over.
+bool within_bounds(const RomajiSteps& steps, std::uint64_t max_paths, std::uint64_t max_symbols) {
+  using PerVowel = std::array<std::uint64_t, kLastVowelCount>;
+  PerVowel count{}, chars{};
+  count[static_cast<std::size_t>(LastVowel::None)] = 1;
+  bool overflow = false;
+  const auto add = [&](std::uint64_t a, std::uint64_t b) {
+    overflow = overflow || b > kSaturated - a;
+    return a + b;
+  };
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    const RomajiStep step = steps[s];
+    PerVowel next_count{}, next_chars{};
+    std::uint64_t paths = 0, sum = 0;
+    for (std::size_t v = 0; v < kLastVowelCount; ++v) {
+      if (count[v] == 0) continue;
+      const LastVowel vowel = static_cast<LastVowel>(v);
+      const std::span<const Symbol> long_vowels = long_vowel_alternatives(vowel);
+      const bool variants = step.kind() == RomajiStepKind::Variants;
+      const std::size_t k = variants ? step.size() : long_vowels.size();
+      for (std::size_t a = 0; a < k; ++a) {
+        const std::span<const Symbol> alternative = variants ? step[a] : long_vowels.subspan(a, 1);
+        overflow = overflow || (alternative.size() != 0 && count[v] > kSaturated / alternative.size());
+        const std::uint64_t added = add(chars[v], count[v] * alternative.size());
+        const auto to = static_cast<std::size_t>(last_vowel_after(alternative, vowel));
+        paths = add(paths, count[v]);
+        sum = add(sum, added);
+        next_count[to] = add(next_count[to], count[v]);
+        next_chars[to] = add(next_chars[to], added);
+      }
+    }
+    if (overflow || paths > max_paths || sum > max_symbols) return false;
+    count = next_count;
+    chars = next_chars;
+  }
+  return true;
 }
 
 }  // namespace
@@ -239,9 +244,10 @@ std::optional<RomajiUnit> unit_at(std::span<const Symbol> chars, std::size_t i, 
 
 bool has_spellings(const RomajiUnit& unit) { return unit.kind != RomajiUnitKind::Kana || row_of(unit) != nullptr; }
 
-Result<Unit, JaLatticeError> append_segment(std::string_view text, bool strict, std::vector<RomajiUnit>& units) {
+namespace {
+
+Result<Unit, JaLatticeError> append_units(std::span<const Symbol> chars, bool strict, std::vector<RomajiUnit>& units) {
   const std::size_t before = units.size();
-  const std::vector<Symbol> chars = to_symbols(text);
   // At most one unit a character; growing once keeps a long text from being copied.
   if (const std::size_t wanted = before + chars.size(); wanted > units.capacity()) {
     units.reserve(std::max(wanted, 2 * units.capacity()));
@@ -255,6 +261,12 @@ Result<Unit, JaLatticeError> append_segment(std::string_view text, bool strict, 
     units.push_back(*unit);
   }
   return Unit{};
+}
+
+}  // namespace
+
+Result<Unit, JaLatticeError> append_segment(std::string_view text, bool strict, std::vector<RomajiUnit>& units) {
+  return append_units(to_symbols(text), strict, units);
 }
 
 Result<std::vector<RomajiUnit>, JaLatticeError> segment(std::string_view text, bool strict) {
@@ -376,12 +388,27 @@ Result<RomajiSteps, JaLatticeError> romaji_steps_from_units(std::span<const Roma
   return steps;
 }
 
+std::optional<JaLatticeError> first_crossed_romaji_bound(const RomajiSteps& steps, std::uint64_t max_paths,
+                                                         std::uint64_t max_symbols) {
+  if (within_bounds(steps, max_paths, max_symbols)) return std::nullopt;
+  return first_crossed_bound(steps, max_paths, max_symbols);
+}
+
+bool romaji_step_ends_before(const RomajiUnit& last, const RomajiUnit& next) {
+  if (is_kana(last, kSmallTsu)) return false;
+  return !(last.kind == RomajiUnitKind::Ascii && is_consonant_letter(last.chars[0]) && is_small_y_kana(next));
+}
+
+bool is_small_y_kana(const RomajiUnit& unit) { return !small_y_spelling(unit).empty(); }
+
 Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_units(std::span<const RomajiUnit> units,
                                                                          std::uint64_t max_paths,
                                                                          std::uint64_t max_symbols) {
-  auto paths = expand_units(units, max_paths, max_symbols);
-  if (!paths) return Err{std::move(paths).error()};
-  return paths->strings();
+  std::vector<std::string> out;
+  auto spelled = RomajiPathSpeller().spell_units(units, max_paths, max_symbols,
+                                                 [&](std::string_view s, std::uint64_t) { out.emplace_back(s); });
+  if (!spelled) return Err{std::move(spelled).error()};
+  return out;
 }
 
 Result<std::vector<std::string>, JaLatticeError> romaji_paths_with_limits(std::string_view text,
@@ -397,20 +424,13 @@ Result<std::vector<std::string>, JaLatticeError> romaji_paths_with_limits(std::s
 
 namespace {
 
-// The spellings of one reading path: its segments cut into `units` (a reused list), each
-// strictly unless direct, and expanded under the fixed bounds.
-Result<PathList, JaLatticeError> expand_reading_path(const DictionaryReadingPath& path,
-                                                     std::vector<RomajiUnit>& units) {
-  units.clear();
-  std::uint64_t input_chars = 0;
+// The pieces of `path` added to a cleared speller, each strictly unless direct.
+Result<Unit, JaLatticeError> append_path(const DictionaryReadingPath& path, RomajiPathSpeller& speller) {
+  speller.clear();
   for (const DictionaryReadingSegment& segment : path.segments) {
-    input_chars = saturating_add(input_chars, char_count(segment.reading));
-    if (input_chars > kRomajiMaxInputChars) {
-      return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::InputCharacters, input_chars, kRomajiMaxInputChars)};
-    }
-    if (auto cut = append_segment(segment.reading, !segment.direct, units); !cut) return Err{std::move(cut).error()};
+    if (auto cut = speller.append(segment.reading, segment.direct); !cut) return cut;
   }
-  return expand_units(units, kRomajiMaxPaths, kRomajiMaxSymbols);
+  return Unit{};
 }
 
 }  // namespace
@@ -419,20 +439,26 @@ Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_rea
     std::span<const DictionaryReadingPath> paths) {
   std::vector<std::string> result;
   std::uint64_t result_chars = 0;
-  std::vector<RomajiUnit> units;
+  RomajiPathSpeller speller;
   for (const DictionaryReadingPath& path : paths) {
-    auto strings = expand_reading_path(path, units);
-    if (!strings) return Err{std::move(strings).error()};
-    const std::uint64_t count = saturating_add(result.size(), strings->size());
+    if (auto cut = append_path(path, speller); !cut) return Err{std::move(cut).error()};
+    std::uint64_t path_count = 0, path_chars = 0;
+    const std::size_t before = result.size();
+    auto spelled = speller.spell([&](std::string_view s, std::uint64_t chars) {
+      result.emplace_back(s);
+      ++path_count;
+      path_chars = saturating_add(path_chars, chars);
+    });
+    if (!spelled) return Err{std::move(spelled).error()};
+    const std::uint64_t count = saturating_add(before, path_count);
     if (count > kRomajiMaxPaths) {
       return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::RomajiPaths, count, kRomajiMaxPaths)};
     }
-    const std::uint64_t chars = saturating_add(result_chars, total_chars(*strings));
+    const std::uint64_t chars = saturating_add(result_chars, path_chars);
     if (chars > kRomajiMaxSymbols) {
       return Err{JaLatticeError::limit_exceeded(RomajiLimitKind::RomajiSymbols, chars, kRomajiMaxSymbols)};
     }
     result_chars = chars;
-    for (std::size_t i = 0; i < strings->size(); ++i) result.emplace_back(strings->at(i));
   }
   if (result.empty()) return Err{JaLatticeError::no_readings()};
   return result;
@@ -442,11 +468,9 @@ Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_rea
 // running sum is the characters of all its strings), and holds at least one string.
 Result<Unit, JaLatticeError> for_each_romaji_path_of(const DictionaryReadingPath& path,
                                                      const std::function<void(std::string_view)>& visit) {
-  std::vector<RomajiUnit> units;
-  auto strings = expand_reading_path(path, units);
-  if (!strings) return Err{std::move(strings).error()};
-  for (std::size_t i = 0; i < strings->size(); ++i) visit(strings->at(i));
-  return Unit{};
+  RomajiPathSpeller speller;
+  if (auto cut = append_path(path, speller); !cut) return cut;
+  return speller.spell([&](std::string_view s, std::uint64_t) { visit(s); });
 }
 
 }  // namespace vokta

@@ -204,6 +204,18 @@ struct RomajiLimits {
 Result<std::vector<std::string>, JaLatticeError> romaji_paths_with_limits(std::string_view text,
                                                                           const RomajiLimits& limits);
 
+// The first bound that the expansion of `steps` crosses, as the expansion meets it (a
+// step's strings are made in order, and counted as each is made); none when it stays
+// within both.
+std::optional<JaLatticeError> first_crossed_romaji_bound(const RomajiSteps& steps, std::uint64_t max_paths,
+                                                         std::uint64_t max_symbols);
+
+// Whether the step of `last` is the same with `next` after it as at the end of a text:
+// not for a small tsu, nor for an ASCII consonant before a small ya, yu or yo.
+// It depends on `next` only by whether that is a small ya, yu or yo (is_small_y_kana).
+bool romaji_step_ends_before(const RomajiUnit& last, const RomajiUnit& next);
+bool is_small_y_kana(const RomajiUnit& unit);
+
 // The spellings of each path in turn, concatenated, duplicates kept; each path is bounded
 // by the fixed limits, and so is the whole list. No path at all is NoReadings.
 Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_readings(

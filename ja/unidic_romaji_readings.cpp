@@ -67,55 +67,106 @@ Result<std::optional<Lattice>, JaLatticeError> direct_ascii_lattice(std::string_
   return romaji_lattice_from_supported_segmented_readings(inputs);
 }
 
-// `Segmentations`: `(bool allow_direct) -> Result<std::vector<DictionaryReadingPath>,
-// JaLatticeError>`, what dictionary_paths gives for the text.
+// The spellings of one path, its pieces given to a cleared speller by `append_pieces`,
+// inserted into `out`; a path that cannot be romanized adds nothing.
+template <class AppendPieces>
+Result<Unit, JaLatticeError> insert_path_spellings(RomajiPathSpeller& speller, RomajiSpellings& out,
+                                                   std::uint64_t longest, AppendPieces&& append_pieces) {
+  speller.clear();
+  auto cut = append_pieces();
+  auto spelled =
+      cut ? speller.spell([&](std::string_view s, std::uint64_t chars) { out.insert(s, chars); }, longest)
+          : std::move(cut);
+  if (!spelled && !is_unreadable(spelled.error())) return spelled;
+  return Unit{};
+}
+
+Result<Unit, JaLatticeError> insert_keys_spellings(RomajiPathSpeller& speller, RomajiSpellings& out,
+                                                   std::uint64_t longest, const SegmentedKeys& keys) {
+  for (std::size_t k = 0; k < keys.keys.size(); ++k) {
+    auto added = insert_path_spellings(speller, out, longest, [&]() -> Result<Unit, JaLatticeError> {
+      const std::span<const SearchedSegment> pieces = keys.segments_of(k);
+      for (std::size_t s = 0; s < pieces.size(); ++s) {
+        if (auto cut = speller.append(keys.reading(k, s), pieces[s].direct); !cut) return cut;
+      }
+      return Unit{};
+    });
+    if (!added) return added;
+  }
+  return Unit{};
+}
+
+// Typed text with an ASCII letter or digit, its typed spellings in `out` already: the
+// whole text's readings and, when the text asks for it, the segmentations that admit
+// typed runs join them.
 template <class Segmentations>
-Result<std::vector<std::string>, JaLatticeError> direct_ascii_paths(std::string_view text,
-                                                                    const UnidicReadingIndex& index,
-                                                                    const DictionaryOptions& options,
-                                                                    std::vector<std::string> direct,
-                                                                    Segmentations& segmentations) {
-  RomajiStringSet set;
-  for (const std::string& s : direct) set.insert(s);
+Result<Unit, JaLatticeError> insert_direct_ascii_spellings(std::string_view text, const UnidicReadingIndex& index,
+                                                           const DictionaryOptions& options,
+                                                           Segmentations& segmentations, RomajiPathSpeller& speller,
+                                                           RomajiSpellings& out, std::uint64_t longest) {
   auto readings = whole_text_readings(index, text);
   if (!readings) return Err{std::move(readings).error()};
   for (std::size_t r = 0; r < readings_to_use(readings->size(), options); ++r) {
-    const DictionaryReadingPath path{{{std::string(text), std::string((*readings)[r]), false}},
-                                     std::string((*readings)[r])};
-    auto added = for_each_romaji_path_of(path, [&](std::string_view s) { set.insert(s); });
-    if (!added && !is_unreadable(added.error())) return Err{std::move(added).error()};
+    auto added =
+        insert_path_spellings(speller, out, longest, [&] { return speller.append((*readings)[r], false); });
+    if (!added) return added;
   }
   auto hybrid = should_try_hybrid_for_direct_ascii(text, index);
   if (!hybrid) return Err{std::move(hybrid).error()};
-  if (*hybrid) {
-    auto paths = segmentations(true);
-    if (!paths) return Err{std::move(paths).error()};
-    if (auto added = extend_supported_dictionary_paths(set, *paths); !added) return Err{std::move(added).error()};
-  }
-  return set.take();
+  if (!*hybrid) return Unit{};
+  auto keys = segmentations(true);
+  if (!keys) return Err{std::move(keys).error()};
+  return insert_keys_spellings(speller, out, longest, **keys);
 }
 
-// The steps of unidic_or_direct_romaji_paths, the text's segmentations from `segmentations`.
+// The steps of unidic_or_direct_romaji_paths into `out`, leaving out spellings of more
+// than `longest` characters: true when they are the typed spellings in expansion order
+// with repeats, false when they are distinct. The text's
+// segmentations come from `segmentations`: `(bool allow_direct) -> Result<const
+// SegmentedKeys*, JaLatticeError>`, what segmented_reading_paths_inner gives for the text.
 template <class Segmentations>
-Result<std::vector<std::string>, JaLatticeError> romaji_paths_of(std::string_view text,
-                                                                 const UnidicReadingIndex& index,
-                                                                 const DictionaryOptions& options,
-                                                                 Segmentations&& segmentations) {
+Result<bool, JaLatticeError> romaji_spellings_of(std::string_view text, const UnidicReadingIndex& index,
+                                                 const DictionaryOptions& options, Segmentations&& segmentations,
+                                                 RomajiPathSpeller& speller, RomajiSpellings& out,
+                                                 std::uint64_t longest = UINT64_MAX) {
   if (auto valid = validate_dictionary_options(options); !valid) return Err{std::move(valid).error()};
-  auto direct = romaji_paths_with_limits(text, RomajiLimits{});
-  if (direct) {
-    if (!has_ascii_alnum(text)) return std::move(*direct);
-    return direct_ascii_paths(text, index, options, std::move(*direct), segmentations);
+  out.clear();
+  const bool typed_only = !has_ascii_alnum(text);
+  speller.clear();
+  auto typed = speller.append(text, true);
+  if (typed) {
+    typed = speller.spell(
+        [&](std::string_view s, std::uint64_t chars) { typed_only ? out.push(s, chars) : out.insert(s, chars); },
+        longest);
   }
-  RomajiStringSet set;
+  if (typed) {
+    if (typed_only) return true;
+    if (auto added = insert_direct_ascii_spellings(text, index, options, segmentations, speller, out, longest);
+        !added) {
+      return Err{std::move(added).error()};
+    }
+    return false;
+  }
   for (bool allow_direct : {false, true}) {
-    auto paths = segmentations(allow_direct);
-    if (!paths) return Err{std::move(paths).error()};
-    if (auto added = extend_supported_dictionary_paths(set, *paths); !added) return Err{std::move(added).error()};
-    if (!set.empty()) return set.take();
+    auto keys = segmentations(allow_direct);
+    if (!keys) return Err{std::move(keys).error()};
+    if (auto added = insert_keys_spellings(speller, out, longest, **keys); !added) {
+      return Err{std::move(added).error()};
+    }
+    if (!out.empty()) return false;
   }
-  // The typed reading is deterministic: computed again, it fails the same way.
-  return Err{std::move(direct).error()};
+  return Err{std::move(typed).error()};
+}
+
+// The segmentations of a text of its own, kept in `keys`.
+auto text_segmentations(const UnidicReadingIndex& index, std::string_view text, const DictionaryOptions& options,
+                        SegmentedKeys& keys) {
+  return [&index, text, &options, &keys](bool allow_direct) -> Result<const SegmentedKeys*, JaLatticeError> {
+    auto found = segmented_reading_paths_inner(index, text, options, allow_direct);
+    if (!found) return Err{payload_error(found.error())};
+    keys = std::move(*found);
+    return &keys;
+  };
 }
 
 }  // namespace
@@ -179,47 +230,76 @@ Result<std::optional<Lattice>, JaLatticeError> lattice_from_dictionary_reading_p
   return romaji_lattice_from_supported_segmented_readings(inputs);
 }
 
-void RomajiStringSet::insert(std::string_view s) {
+void RomajiSpellings::clear() {
+  bytes_.clear();
+  ends_.clear();
+  lengths_.clear();
+  hashes_.clear();
+  std::fill(slots_.begin(), slots_.end(), 0);
+}
+
+void RomajiSpellings::push(std::string_view s, std::uint64_t chars) {
+  bytes_.append(s);
+  ends_.push_back(bytes_.size());
+  lengths_.push_back(chars);
+}
+
+// A slot holds a string's index + 1 in its low half and the high half of its hash above,
+// so that a probe reads one word and compares strings only when the hashes agree.
+void RomajiSpellings::insert(std::string_view s, std::uint64_t chars) {
   if (2 * (ends_.size() + 1) > slots_.size()) grow();
   const std::uint64_t hash = std::hash<std::string_view>{}(s);
+  const std::uint64_t tag = hash & ~std::uint64_t{0xFFFFFFFF};
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = hash & mask;
   for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
-    const std::size_t k = slots_[slot] - 1;
-    if (hashes_[k] == hash && at(k) == s) return;
+    if ((slots_[slot] & ~std::uint64_t{0xFFFFFFFF}) == tag && at((slots_[slot] & 0xFFFFFFFF) - 1) == s) return;
   }
-  bytes_.append(s);
-  ends_.push_back(bytes_.size());
+  push(s, chars);
   hashes_.push_back(hash);
-  slots_[slot] = static_cast<std::uint32_t>(ends_.size());
+  slots_[slot] = tag | ends_.size();
 }
 
 // Keeps the table at most half full.
-void RomajiStringSet::grow() {
+void RomajiSpellings::grow() {
   slots_.assign(slots_.empty() ? 64 : 2 * slots_.size(), 0);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t k = 0; k < ends_.size(); ++k) {
+  for (std::size_t k = 0; k < hashes_.size(); ++k) {
     std::size_t slot = hashes_[k] & mask;
     while (slots_[slot] != 0) slot = (slot + 1) & mask;
-    slots_[slot] = static_cast<std::uint32_t>(k + 1);
+    slots_[slot] = (hashes_[k] & ~std::uint64_t{0xFFFFFFFF}) | (k + 1);
   }
 }
 
-std::vector<std::string> RomajiStringSet::take() {
-  std::vector<std::string_view> order(ends_.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = at(k);
-  std::sort(order.begin(), order.end());
-  std::vector<std::string> out(order.begin(), order.end());
-  *this = RomajiStringSet{};
+void RomajiSpellings::append_symbols(std::size_t k, std::vector<Symbol>& out) const {
+  vokta::append_symbols(at(k), out);
+}
+
+std::vector<std::string> RomajiSpellings::in_order() const {
+  std::vector<std::string> out;
+  out.reserve(size());
+  for (std::size_t k = 0; k < size(); ++k) out.emplace_back(at(k));
   return out;
 }
 
-Result<Unit, JaLatticeError> extend_supported_dictionary_paths(RomajiStringSet& set,
+std::vector<std::string> RomajiSpellings::sorted() const {
+  std::vector<std::string_view> order(size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = at(k);
+  std::sort(order.begin(), order.end());
+  return std::vector<std::string>(order.begin(), order.end());
+}
+
+Result<Unit, JaLatticeError> extend_supported_dictionary_paths(RomajiSpellings& set,
                                                                std::span<const DictionaryReadingPath> paths) {
-  // Each path is expanded alone, as romaji_paths_from_segmented_readings of that path.
+  RomajiPathSpeller speller;
   for (const DictionaryReadingPath& path : paths) {
-    auto added = for_each_romaji_path_of(path, [&](std::string_view s) { set.insert(s); });
-    if (!added && !is_unreadable(added.error())) return Err{std::move(added).error()};
+    auto added = insert_path_spellings(speller, set, UINT64_MAX, [&]() -> Result<Unit, JaLatticeError> {
+      for (const DictionaryReadingSegment& segment : path.segments) {
+        if (auto cut = speller.append(segment.reading, segment.direct); !cut) return cut;
+      }
+      return Unit{};
+    });
+    if (!added) return added;
   }
   return Unit{};
 }
@@ -250,8 +330,13 @@ Result<Lattice, JaLatticeError> unidic_or_direct_lattice(std::string_view text, 
 Result<std::vector<std::string>, JaLatticeError> unidic_or_direct_romaji_paths(std::string_view text,
                                                                                const UnidicReadingIndex& index,
                                                                                const DictionaryOptions& options) {
-  return romaji_paths_of(text, index, options,
-                         [&](bool allow_direct) { return dictionary_paths(index, text, options, allow_direct); });
+  SegmentedKeys keys;
+  RomajiPathSpeller speller;
+  RomajiSpellings spellings;
+  auto typed = romaji_spellings_of(text, index, options, text_segmentations(index, text, options, keys), speller,
+                                   spellings);
+  if (!typed) return Err{std::move(typed).error()};
+  return *typed ? spellings.in_order() : spellings.sorted();
 }
 
 UnidicSpanReadings::UnidicSpanReadings(const UnidicReadingIndex& index, std::string_view text,
@@ -260,17 +345,21 @@ UnidicSpanReadings::UnidicSpanReadings(const UnidicReadingIndex& index, std::str
       options_(options),
       searches_(text, options, width, unidic_lookup(index), LongestMatchRule::WithoutDirectSpans, false) {}
 
-Result<const ReadingList*, JaLatticeError> UnidicSpanReadings::read(const Span& span) {
-  const auto window_paths = [&](bool allow_direct) -> Result<std::vector<DictionaryReadingPath>, JaLatticeError> {
+Result<const ReadingList*, JaLatticeError> UnidicSpanReadings::read(const Span& span, std::uint64_t longest) {
+  const auto window_segmentations = [&](bool allow_direct) -> Result<const SegmentedKeys*, JaLatticeError> {
     auto search = searches_.reached(span.start, span.end, allow_direct);
     if (!search) return Err{payload_error(search.error())};
-    return dictionary_reading_paths(searches_.window(), (*search)->segments(searches_.position(span.start)));
+    (*search)->segments_into(searches_.position(span.start), keys_);
+    return &keys_;
   };
-  auto paths = span.start == span.end ? unidic_or_direct_romaji_paths(span.text, index_, options_)
-                                      : romaji_paths_of(span.text, index_, options_, window_paths);
-  if (!paths) return Err{std::move(paths).error()};
-  strings_.assign(std::move(*paths));
-  return &strings_;
+  auto read = span.start == span.end
+                  ? romaji_spellings_of(span.text, index_, options_,
+                                        text_segmentations(index_, span.text, options_, keys_), speller_, spellings_,
+                                        longest)
+                  : romaji_spellings_of(span.text, index_, options_, window_segmentations, speller_, spellings_,
+                                        longest);
+  if (!read) return Err{std::move(read).error()};
+  return &spellings_;
 }
 
 Result<double, JaLatticeError> normalized_similarity_with_unidic_index(std::string_view left, std::string_view right,

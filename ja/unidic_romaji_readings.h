@@ -21,6 +21,7 @@
 #include "ja/direct_romaji_spans.h"
 #include "ja/ja_lattice_error.h"
 #include "ja/romaji_lattice_builder.h"
+#include "ja/romaji_path_speller.h"
 #include "ja/unidic_reading_index.h"
 #include "reading_index/dictionary_options.h"
 #include "reading_index/span_end_searches.h"
@@ -53,15 +54,23 @@ void extend_exact_dictionary_lattice_inputs(std::vector<RomajiSegmentedInput>& i
 Result<std::optional<Lattice>, JaLatticeError> lattice_from_dictionary_reading_paths(
     std::span<const DictionaryReadingPath> paths);
 
-// Romaji strings in ascending byte order without repeats, gathered from several sources:
-// each distinct string is kept once, in one buffer.
-class RomajiStringSet {
+// Romaji spellings in one buffer, as a reading list. A list fills one way: `push` keeps
+// every spelling in the order given, `insert` keeps each distinct spelling once, in the
+// order first given. Clearing keeps the storage.
+class RomajiSpellings final : public ReadingList {
  public:
-  void insert(std::string_view s);
-  std::size_t size() const { return ends_.size(); }
+  void clear();
+  void push(std::string_view s, std::uint64_t chars);
+  void insert(std::string_view s, std::uint64_t chars);
+
+  std::size_t size() const override { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
-  // The strings in order; the set is left empty.
-  std::vector<std::string> take();
+  std::uint64_t length(std::size_t k) const override { return lengths_[k]; }
+  void append_symbols(std::size_t k, std::vector<Symbol>& out) const override;
+
+  std::vector<std::string> in_order() const;
+  // In ascending byte order.
+  std::vector<std::string> sorted() const;
 
  private:
   std::string_view at(std::size_t k) const {
@@ -71,13 +80,14 @@ class RomajiStringSet {
   void grow();
   std::string bytes_;
   std::vector<std::size_t> ends_;
+  std::vector<std::uint64_t> lengths_;
   std::vector<std::uint64_t> hashes_;
-  std::vector<std::uint32_t> slots_;  // open addressing: string index + 1, 0 for free
+  std::vector<std::uint64_t> slots_;  // open addressing, 0 for free
 };
 
 // Adds the spellings of each path, expanded on its own under the romaji bounds; a path
 // that cannot be romanized is skipped, a path over the bounds is the error.
-Result<Unit, JaLatticeError> extend_supported_dictionary_paths(RomajiStringSet& set,
+Result<Unit, JaLatticeError> extend_supported_dictionary_paths(RomajiSpellings& set,
                                                                std::span<const DictionaryReadingPath> paths);
 
 // Every romaji spelling of the text as one lattice. No expansion bound applies.
@@ -90,23 +100,28 @@ Result<std::vector<std::string>, JaLatticeError> unidic_or_direct_romaji_paths(s
                                                                                const DictionaryOptions& options);
 
 // The readings of the spans of one text for a partial alignment: for each span what
-// unidic_or_direct_romaji_paths gives for its text, the dictionary searches shared by the
-// spans that end together (SpanEndSearches). The spans come grouped by end, as in
-// SpanOrder::ByEnd, and are at most `width` characters; a list lasts until the next span
-// is read.
+// unidic_or_direct_romaji_paths gives for its text, in an order of its own (the scores do
+// not depend on it), the dictionary searches shared by the spans that end together
+// (SpanEndSearches) and each reading piece spelled once. The spans come grouped by end,
+// as in SpanOrder::ByEnd, and are at most `width` characters; a list lasts until the next
+// span is read.
 class UnidicSpanReadings {
  public:
   // The index, the text and the options must outlive the object.
   UnidicSpanReadings(const UnidicReadingIndex& index, std::string_view text, const DictionaryOptions& options,
                      std::uint64_t width);
 
-  Result<const ReadingList*, JaLatticeError> read(const Span& span);
+  // Readings of more than `longest` characters may be left out; the refusals are those of
+  // the whole list.
+  Result<const ReadingList*, JaLatticeError> read(const Span& span, std::uint64_t longest = UINT64_MAX);
 
  private:
   const UnidicReadingIndex& index_;
   const DictionaryOptions& options_;
   SpanEndSearches<DirectRomajiSpans, UnidicArtifactPayloadError> searches_;
-  StringReadings strings_;
+  SegmentedKeys keys_;
+  RomajiPathSpeller speller_;
+  RomajiSpellings spellings_;
 };
 
 // The span readings of the Japanese dictionary class's partial alignments.

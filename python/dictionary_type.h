@@ -94,8 +94,12 @@ struct DictionaryLanguage {
   template <class Readings>
   struct SpanReader {
     Readings readings;
-    Result<const ReadingList*, Refusal> operator()(const Span& span) {
-      auto read = readings.read(span);
+    // The most characters a useful reading may have, for readers that take it.
+    template <class... Longest>
+    Result<const ReadingList*, Refusal> operator()(const Span& span, Longest... longest)
+      requires requires { readings.read(span, longest...); }
+    {
+      auto read = readings.read(span, longest...);
       if (read) return *read;
       if (D::skips_span(read.error())) return static_cast<const ReadingList*>(nullptr);
       return Err{refusal_of(read.error())};

@@ -56,31 +56,50 @@ void ReadingPathSearch::append_key(std::size_t position, std::size_t k, std::str
 // Each key walks its chain once.
 SpelledKeys ReadingPathSearch::keys(std::size_t position) const {
   SpelledKeys out;
+  keys_into(position, out);
+  return out;
+}
+
+void ReadingPathSearch::keys_into(std::size_t position, SpelledKeys& out) const {
+  out.spelled.clear();
+  out.ends.clear();
   out.ends.reserve(key_count(position));
   for (std::size_t k = 0; k < key_count(position); ++k) {
     append_key(position, k, out.spelled);
     out.ends.push_back(out.spelled.size());
   }
+}
+
+SegmentedKeys ReadingPathSearch::segments(std::size_t position) const {
+  SegmentedKeys out;
+  segments_into(position, out);
   return out;
 }
 
-// Each key with the pieces of its stored entry's chain, one per head.
-SegmentedKeys ReadingPathSearch::segments(std::size_t position) const {
-  SegmentedKeys out{keys(position), {}, {}};
+// Each key with the pieces of its stored entry's chain, one per head, spelled in the same
+// walk.
+void ReadingPathSearch::segments_into(std::size_t position, SegmentedKeys& out) const {
+  out.keys.spelled.clear();
+  out.keys.ends.clear();
+  out.segments.clear();
+  out.segment_ends.clear();
+  out.keys.ends.reserve(key_count(position));
   out.segment_ends.reserve(key_count(position));
-  std::size_t reading_end = 0;
+  std::string& spelled = out.keys.spelled;
   for (std::size_t k = 0; k < key_count(position); ++k) {
-    for (ReadingKeyStore::EntryParts part = keys_.parts(paths_[position].begin + k);
-         part.tail != ReadingKeyStore::kNoTail;) {
+    ReadingKeyStore::EntryParts part = keys_.parts(paths_[position].begin + k);
+    while (true) {
+      if (part.colon_first) spelled.push_back(':');
+      spelled.append(part.text);
+      if (part.tail == ReadingKeyStore::kNoTail) break;
       const ReadingKeyStore::EntryParts next = keys_.parts(part.tail);
       const std::size_t begin = position_of_group(part.group), end = position_of_group(next.group);
-      reading_end += part.text.size() + (part.colon_first ? 1 : 0);
-      out.segments.push_back({boundaries_[begin], boundaries_[end], reading_end, part.head == direct_heads_[begin]});
+      out.segments.push_back({boundaries_[begin], boundaries_[end], spelled.size(), part.head == direct_heads_[begin]});
       part = next;
     }
+    out.keys.ends.push_back(spelled.size());
     out.segment_ends.push_back(out.segments.size());
   }
-  return out;
 }
 
 bool ReadingPathSearch::collect_candidates(std::size_t i) {

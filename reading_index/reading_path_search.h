@@ -126,6 +126,9 @@ class ReadingPathSearch {
   // The keys of a position in one buffer; with the pieces of their winning paths.
   SpelledKeys keys(std::size_t position) const;
   SegmentedKeys segments(std::size_t position) const;
+  // The same into lists whose storage is kept.
+  void keys_into(std::size_t position, SpelledKeys& out) const;
+  void segments_into(std::size_t position, SegmentedKeys& out) const;
 
  private:
   struct Candidate {

@@ -11,6 +11,8 @@
 #include <tuple>
 
 #include "core/expect.h"
+#include "core/reading_span_scorer.h"
+#include "core/string_distance.h"
 #include "core/span_score_memo.h"
 #include "tests/cpp/core/plain_alignments.h"
 #include "tests/cpp/core/random_text.h"
@@ -175,6 +177,35 @@ TEST(ReadingPartialAlignment, AgreesWithThePlainFormsOnRandomTexts) {
                   plain::reading_partial_ratio_alignment(query, text, width, fraction, query_paths, plain_ratio)))
         << query << " / " << text << " / " << width;
     for (const auto& [span, times] : fast_ratio.asked) EXPECT_EQ(times, 1) << span;
+  }
+}
+
+// The longest useful span reading is the last length whose length bound still reaches
+// the floor with some query reading.
+TEST(ReadingSpanScorer, LongestUsefulReadingIsTheLastLengthThatCanReachTheFloor) {
+  const double floors[] = {0.0, 1e-9, 0.1, 1.0 / 3, 0.5, 0.7, 0.875, 0.99, 1.0};
+  for (const PathSet& query : std::vector<PathSet>{{""}, {"a"}, {"abc", "ab"}, {"abcdefg"}, {"ab", "abcdefghijklm"}}) {
+    ReadingSpanScorer scorer(query);
+    std::uint64_t l = 0;
+    for (const std::string& q : query) l = std::max(l, char_count(q));
+    for (const double floor : floors) {
+      const std::uint64_t longest = scorer.longest_useful(floor);
+      if (floor == 0.0) {
+        EXPECT_EQ(longest, std::numeric_limits<std::uint64_t>::max());
+        continue;
+      }
+      const auto reaches = [&](std::uint64_t r) {
+        for (const std::string& q : query) {
+          const std::uint64_t ql = char_count(q);
+          if (normalized_similarity_from_distance(ql > r ? ql - r : r - ql, ql, r) >= floor) return true;
+        }
+        return false;
+      };
+      EXPECT_GE(longest, l);
+      EXPECT_TRUE(reaches(longest)) << floor;
+      for (std::uint64_t r = l; r <= std::min(longest, l + 200); ++r) EXPECT_TRUE(reaches(r)) << floor << " " << r;
+      for (std::uint64_t r = longest + 1; r < longest + 50; ++r) EXPECT_FALSE(reaches(r)) << floor << " " << r;
+    }
   }
 }
 

@@ -91,8 +91,11 @@ template <class Reader, class Skipped>
 struct SkippingReader {
   Reader readings;
   Skipped skipped;
-  Result<const ReadingList*, Refusal> operator()(const Span& span) {
-    auto read = readings.read(span);
+  template <class... Longest>
+  Result<const ReadingList*, Refusal> operator()(const Span& span, Longest... longest)
+    requires requires { readings.read(span, longest...); }
+  {
+    auto read = readings.read(span, longest...);
     if (read) return *read;
     if (skipped(read.error())) return static_cast<const ReadingList*>(nullptr);
     return Err{refusal_of(read.error())};
@@ -112,13 +115,20 @@ struct SkippingSpanTexts {
 };
 
 // A language as the alignment checks use it: `paths(text, options)`, its producer;
-// `reader(text, options, width)`, its span reader; `skipped(error)`, its skip rule.
+// `reader(text, options, width)`, its span reader; `skipped(error)`, its skip rule;
+// `any_order`, whether its reader may list a span's readings in an order of its own.
 template <class Paths, class MakeReader, class Skipped>
 struct Language {
   Paths paths;
   MakeReader reader;
   Skipped skipped;
+  bool any_order = false;
 };
+
+inline Outcome in_order_of(Outcome o, bool any_order) {
+  if (any_order) std::sort(o.readings.begin(), o.readings.end());
+  return o;
+}
 
 // Random texts over `alphabet` of up to `max_chars` characters, under each option set in
 // turn and several widths: every span read by a fresh reader of the language gives what
@@ -134,7 +144,8 @@ void expect_every_span_reads_like(std::mt19937& rng, const std::vector<Symbol>& 
     const std::uint64_t width = widths[(round / 3) % std::size(widths)];
     auto reader = language.reader(text, options, width);
     for (const Span& span : spans_of(text, width, rng)) {
-      ASSERT_EQ(outcome(reader.read(span)), outcome(language.paths(span.text, options)))
+      ASSERT_EQ(in_order_of(outcome(reader.read(span)), language.any_order),
+                in_order_of(outcome(language.paths(span.text, options)), language.any_order))
           << "text '" << text << "' span " << span.start << ".." << span.end << " width " << width;
     }
   }

@@ -284,22 +284,22 @@ TEST(YamlReader, ReplayedVolumeLimit) {
   for (const auto& c : cases) EXPECT_EQ(read_error(c.doc), c.error) << c.doc.size();
 }
 
-// Nesting is refused past 32 levels (the top mapping is the first), before libyaml's scanner slows down on it; below
+// Nesting is refused past 8 levels (the top mapping is the first), before libyaml's scanner slows down on it; below
 // that, skipping and replaying deep nodes takes no recursion.
 TEST(YamlReader, DeepNesting) {
-  static_assert(kYamlMaxNesting == 32);
+  static_assert(kYamlMaxNesting == 8);
   auto flow = [](std::size_t depth) { return repeat("[", depth) + repeat("]", depth); };
-  EXPECT_EQ(read_error("ignored: " + flow(31) + "\ntext: a"), "");
-  EXPECT_EQ(read_error("ignored: " + flow(32) + "\ntext: a"), "recursion limit exceeded at line 1 column 41");
-  EXPECT_EQ(read_error("ignored: " + flow(100000)), "recursion limit exceeded at line 1 column 41");
-  EXPECT_EQ(read_error("ignored: " + repeat("{a: ", 100000)), "recursion limit exceeded at line 1 column 134");
+  EXPECT_EQ(read_error("ignored: " + flow(7) + "\ntext: a"), "");
+  EXPECT_EQ(read_error("ignored: " + flow(8) + "\ntext: a"), "recursion limit exceeded at line 1 column 17");
+  EXPECT_EQ(read_error("ignored: " + flow(100000)), "recursion limit exceeded at line 1 column 17");
+  EXPECT_EQ(read_error("ignored: " + repeat("{a: ", 100000)), "recursion limit exceeded at line 1 column 38");
   EXPECT_EQ(read_error("ignored: " + repeat("- ", 100000)),
             "block sequence entries are not allowed in this context at line 1 column 10");
-  EXPECT_EQ(read_error("ignored:\n" + repeat("- ", 100000)), "recursion limit exceeded at line 2 column 63");
-  EXPECT_EQ(read_error("items: " + flow(30)), "items[0]: invalid type: sequence, expected a string at line 1 column 9");
-  EXPECT_EQ(read_error("ignored: &deep " + flow(30) + "\nitems: *deep"),
+  EXPECT_EQ(read_error("ignored:\n" + repeat("- ", 100000)), "recursion limit exceeded at line 2 column 15");
+  EXPECT_EQ(read_error("items: " + flow(6)), "items[0]: invalid type: sequence, expected a string at line 1 column 9");
+  EXPECT_EQ(read_error("ignored: &deep " + flow(6) + "\nitems: *deep"),
             "items[0]: invalid type: sequence, expected a string at line 1 column 17");
-  EXPECT_EQ(read_error("inner: " + repeat("{a: ", 30) + "1" + repeat("}", 30)),
+  EXPECT_EQ(read_error("inner: " + repeat("{a: ", 6) + "1" + repeat("}", 6)),
             "inner: missing field `name` at line 1 column 8");
 }
 
@@ -313,13 +313,13 @@ TEST(YamlReader, DeepDocumentsReadInBoundedTime) {
   const auto lines = static_cast<std::size_t>(std::count(at_limit.begin(), at_limit.end(), '\n'));
   EXPECT_EQ(read_error(at_limit), "");
   EXPECT_EQ(read_error(deep_flow_list(kYamlMaxNesting, kBytes)), "");
-  // The first bracket past the limit: after "x0: " and 31 brackets; after "x: " and 31.
-  EXPECT_EQ(read_error(deep_flow_lines(kYamlMaxNesting + 1, kBytes)), "recursion limit exceeded at line 1 column 36");
-  EXPECT_EQ(read_error(deep_flow_lines(1000, 10 << 20)), "recursion limit exceeded at line 1 column 36");
-  EXPECT_EQ(read_error(deep_flow_list(kYamlMaxNesting + 1, kBytes)), "recursion limit exceeded at line 1 column 35");
-  EXPECT_EQ(read_error("ignored: " + std::string(kBytes, '[')), "recursion limit exceeded at line 1 column 41");
+  // The first bracket past the limit: after "x0: " and 7 brackets; after "x: " and 7.
+  EXPECT_EQ(read_error(deep_flow_lines(kYamlMaxNesting + 1, kBytes)), "recursion limit exceeded at line 1 column 12");
+  EXPECT_EQ(read_error(deep_flow_lines(1000, 10 << 20)), "recursion limit exceeded at line 1 column 12");
+  EXPECT_EQ(read_error(deep_flow_list(kYamlMaxNesting + 1, kBytes)), "recursion limit exceeded at line 1 column 11");
+  EXPECT_EQ(read_error("ignored: " + std::string(kBytes, '[')), "recursion limit exceeded at line 1 column 17");
   at_limit += "last: " + repeat("[", kYamlMaxNesting) + repeat("]", kYamlMaxNesting) + "\n";
-  EXPECT_EQ(read_error(at_limit), "recursion limit exceeded at line " + std::to_string(lines + 1) + " column 38");
+  EXPECT_EQ(read_error(at_limit), "recursion limit exceeded at line " + std::to_string(lines + 1) + " column 14");
   // Many times what the reads take; a scanner that went through the megabyte of brackets
   // before the limit stopped it would take hours.
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));

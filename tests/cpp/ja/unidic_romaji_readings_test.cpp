@@ -225,14 +225,14 @@ TEST(UnidicRomajiReadings, SupportedPathsJoinTheSetEachUnderItsOwnBounds) {
   const DictionaryReadingPath ten_n = one_segment("x", repeat("ん", 10));  // 59,049 strings, 12,836 distinct
   const std::vector<DictionaryReadingPath> paths = {one_segment("a", "ゐ"), one_segment("b", "か"), ten_n, ten_n,
                                                     one_segment("c", "か")};
-  RomajiStringSet set;
+  RomajiSpellings set;
   ASSERT_TRUE(extend_supported_dictionary_paths(set, paths).ok());
   EXPECT_EQ(set.size(), 12836u + 1);
-  const std::vector<std::string> strings = set.take();
+  const std::vector<std::string> strings = set.sorted();
   EXPECT_TRUE(std::is_sorted(strings.begin(), strings.end()));
   EXPECT_EQ(strings.front(), "ka");
 
-  RomajiStringSet failing;
+  RomajiSpellings failing;
   auto added = extend_supported_dictionary_paths(failing, std::vector{one_segment("x", repeat("ん", 11))});
   ASSERT_FALSE(added.ok());
   EXPECT_EQ(display(added.error()), "romaji expansion exceeded expanded romaji paths limit: 177147 > 65536");

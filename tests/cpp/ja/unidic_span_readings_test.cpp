@@ -57,7 +57,7 @@ const span_reader_check::Language kJapanese{
     [](std::string_view text, const DictionaryOptions& options, std::uint64_t width) {
       return partial_span_readings(names_index(), text, options, width);
     },
-    [](const JaLatticeError& e) { return e.kind == JaLatticeErrorKind::UnsupportedCharacter; }};
+    [](const JaLatticeError& e) { return e.kind == JaLatticeErrorKind::UnsupportedCharacter; }, true};
 
 TEST(UnidicSpanReadings, EverySpanReadsAsItsOwnText) {
   std::mt19937 rng(61);
