@@ -262,23 +262,24 @@ Result<Unit, JaLatticeError> RomajiPathSpeller::append(std::string_view reading,
   return Unit{};
 }
 
-// Every piece joins, no boundary changes a spelling, and the joined spellings stay within
-// the fixed bounds (the whole list is the largest of an expansion's steps).
-bool RomajiPathSpeller::pieces_join() const {
-  if (path_.empty()) return false;
+// The number of the path's spellings when every piece joins, no boundary changes a
+// spelling, and the joined spellings stay within the fixed bounds (the whole list is the
+// largest of an expansion's steps); 0 otherwise.
+std::uint64_t RomajiPathSpeller::joined_count() const {
+  if (path_.empty()) return 0;
   std::uint64_t count = 1, chars = 0;
   for (std::size_t i = 0; i < path_.size(); ++i) {
     const Piece& p = *path_[i];
-    if (!p.joins) return false;
+    if (!p.joins) return 0;
     if (i + 1 < path_.size()) {
       const Piece& next = *path_[i + 1];
-      if (!next.joins || !p.ends_before[next.starts_small_y ? 1 : 0]) return false;
+      if (!next.joins || !p.ends_before[next.starts_small_y ? 1 : 0]) return 0;
     }
     chars = chars * p.ends.size() + count * p.total_chars;
     count *= p.ends.size();
-    if (count > kRomajiMaxPaths || chars > kRomajiMaxSymbols) return false;
+    if (count > kRomajiMaxPaths || chars > kRomajiMaxSymbols) return 0;
   }
-  return true;
+  return count;
 }
 
 // The pieces of a path as the levels of depth_first.
@@ -303,7 +304,20 @@ struct RomajiPathSpeller::PieceTree {
 };
 
 Result<Unit, JaLatticeError> RomajiPathSpeller::spell(const RomajiSpellingVisit& visit, std::uint64_t longest) {
-  if (pieces_join()) {
+  const std::uint64_t joined = joined_count();
+  if (joined == 1) {
+    // The common path of pieces spelled one way each: its one spelling, joined.
+    std::string& text = work_->text;
+    text.clear();
+    std::uint64_t chars = 0;
+    for (const Piece* p : path_) {
+      text.append(p->bytes);
+      chars += p->total_chars;
+    }
+    if (chars <= longest) visit(text, chars);
+    return Unit{};
+  }
+  if (joined > 1) {
     depth_first(work_->levels, work_->text, PieceTree(path_, work_->fewest, longest), longest, visit);
     return Unit{};
   }

@@ -49,7 +49,7 @@ class RomajiPathSpeller {
   struct PieceTree;
   struct Workspace;
   const Piece& piece(std::string_view reading, bool direct);
-  bool pieces_join() const;
+  std::uint64_t joined_count() const;
 
   const Piece& new_piece(std::string_view reading, bool direct, std::uint64_t hash);
   void grow_slots();
