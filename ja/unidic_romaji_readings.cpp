@@ -81,14 +81,43 @@ Result<Unit, JaLatticeError> insert_path_spellings(RomajiPathSpeller& speller, R
   return Unit{};
 }
 
+// The keys of one segmentation: those of a text of its own, or those a window's search
+// holds at a position, walked without being spelled.
+struct SegmentationKeys {
+  const SegmentedKeys* keys = nullptr;
+  const ReadingPathSearch* search = nullptr;
+  std::size_t position = 0;
+  mutable std::string scratch;
+
+  static SegmentationKeys of(const SegmentedKeys& keys) { return {&keys, nullptr, 0, {}}; }
+  static SegmentationKeys at(const ReadingPathSearch& search, std::size_t position) {
+    return {nullptr, &search, position, {}};
+  }
+  std::size_t size() const { return keys != nullptr ? keys->keys.size() : search->key_count(position); }
+  // `visit(std::string_view reading, bool direct) -> bool` for each piece of key k.
+  template <class Visit>
+  void for_each_piece(std::size_t k, Visit&& visit) const {
+    if (keys == nullptr) {
+      search->for_each_piece(position, k, scratch, visit);
+      return;
+    }
+    const std::span<const SearchedSegment> pieces = keys->segments_of(k);
+    for (std::size_t s = 0; s < pieces.size() && visit(keys->reading(k, s), pieces[s].direct); ++s) {
+    }
+  }
+};
+
 Result<Unit, JaLatticeError> insert_keys_spellings(RomajiPathSpeller& speller, RomajiSpellings& out,
-                                                   std::uint64_t longest, const SegmentedKeys& keys) {
-  for (std::size_t k = 0; k < keys.keys.size(); ++k) {
+                                                   std::uint64_t longest, const SegmentationKeys& keys) {
+  for (std::size_t k = 0; k < keys.size(); ++k) {
     auto added = insert_path_spellings(speller, out, longest, [&]() -> Result<Unit, JaLatticeError> {
-      const std::span<const SearchedSegment> pieces = keys.segments_of(k);
-      for (std::size_t s = 0; s < pieces.size(); ++s) {
-        if (auto cut = speller.append(keys.reading(k, s), pieces[s].direct); !cut) return cut;
-      }
+      std::optional<JaLatticeError> failed;
+      keys.for_each_piece(k, [&](std::string_view reading, bool direct) {
+        auto cut = speller.append(reading, direct);
+        if (!cut) failed = std::move(cut).error();
+        return !failed;
+      });
+      if (failed) return Err{std::move(*failed)};
       return Unit{};
     });
     if (!added) return added;
@@ -116,14 +145,15 @@ Result<Unit, JaLatticeError> insert_direct_ascii_spellings(std::string_view text
   if (!*hybrid) return Unit{};
   auto keys = segmentations(true);
   if (!keys) return Err{std::move(keys).error()};
-  return insert_keys_spellings(speller, out, longest, **keys);
+  return insert_keys_spellings(speller, out, longest, *keys);
 }
 
 // The steps of unidic_or_direct_romaji_paths into `out`, leaving out spellings of more
 // than `longest` characters: true when they are the typed spellings in expansion order
 // with repeats, false when they are distinct. The text's
-// segmentations come from `segmentations`: `(bool allow_direct) -> Result<const
-// SegmentedKeys*, JaLatticeError>`, what segmented_reading_paths_inner gives for the text.
+// segmentations come from `segmentations`: `(bool allow_direct) ->
+// Result<SegmentationKeys, JaLatticeError>`, the keys segmented_reading_paths_inner gives
+// for the text.
 template <class Segmentations>
 Result<bool, JaLatticeError> romaji_spellings_of(std::string_view text, const UnidicReadingIndex& index,
                                                  const DictionaryOptions& options, Segmentations&& segmentations,
@@ -150,7 +180,7 @@ Result<bool, JaLatticeError> romaji_spellings_of(std::string_view text, const Un
   for (bool allow_direct : {false, true}) {
     auto keys = segmentations(allow_direct);
     if (!keys) return Err{std::move(keys).error()};
-    if (auto added = insert_keys_spellings(speller, out, longest, **keys); !added) {
+    if (auto added = insert_keys_spellings(speller, out, longest, *keys); !added) {
       return Err{std::move(added).error()};
     }
     if (!out.empty()) return false;
@@ -161,11 +191,11 @@ Result<bool, JaLatticeError> romaji_spellings_of(std::string_view text, const Un
 // The segmentations of a text of its own, kept in `keys`.
 auto text_segmentations(const UnidicReadingIndex& index, std::string_view text, const DictionaryOptions& options,
                         SegmentedKeys& keys) {
-  return [&index, text, &options, &keys](bool allow_direct) -> Result<const SegmentedKeys*, JaLatticeError> {
+  return [&index, text, &options, &keys](bool allow_direct) -> Result<SegmentationKeys, JaLatticeError> {
     auto found = segmented_reading_paths_inner(index, text, options, allow_direct);
     if (!found) return Err{payload_error(found.error())};
     keys = std::move(*found);
-    return &keys;
+    return SegmentationKeys::of(keys);
   };
 }
 
@@ -346,11 +376,10 @@ UnidicSpanReadings::UnidicSpanReadings(const UnidicReadingIndex& index, std::str
       searches_(text, options, width, unidic_lookup(index), LongestMatchRule::WithoutDirectSpans, false) {}
 
 Result<const ReadingList*, JaLatticeError> UnidicSpanReadings::read(const Span& span, std::uint64_t longest) {
-  const auto window_segmentations = [&](bool allow_direct) -> Result<const SegmentedKeys*, JaLatticeError> {
+  const auto window_segmentations = [&](bool allow_direct) -> Result<SegmentationKeys, JaLatticeError> {
     auto search = searches_.reached(span.start, span.end, allow_direct);
     if (!search) return Err{payload_error(search.error())};
-    (*search)->segments_into(searches_.position(span.start), keys_);
-    return &keys_;
+    return SegmentationKeys::at(**search, searches_.position(span.start));
   };
   auto read = span.start == span.end
                   ? romaji_spellings_of(span.text, index_, options_,

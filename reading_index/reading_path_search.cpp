@@ -56,33 +56,18 @@ void ReadingPathSearch::append_key(std::size_t position, std::size_t k, std::str
 // Each key walks its chain once.
 SpelledKeys ReadingPathSearch::keys(std::size_t position) const {
   SpelledKeys out;
-  keys_into(position, out);
-  return out;
-}
-
-void ReadingPathSearch::keys_into(std::size_t position, SpelledKeys& out) const {
-  out.spelled.clear();
-  out.ends.clear();
   out.ends.reserve(key_count(position));
   for (std::size_t k = 0; k < key_count(position); ++k) {
     append_key(position, k, out.spelled);
     out.ends.push_back(out.spelled.size());
   }
-}
-
-SegmentedKeys ReadingPathSearch::segments(std::size_t position) const {
-  SegmentedKeys out;
-  segments_into(position, out);
   return out;
 }
 
 // Each key with the pieces of its stored entry's chain, one per head, spelled in the same
 // walk.
-void ReadingPathSearch::segments_into(std::size_t position, SegmentedKeys& out) const {
-  out.keys.spelled.clear();
-  out.keys.ends.clear();
-  out.segments.clear();
-  out.segment_ends.clear();
+SegmentedKeys ReadingPathSearch::segments(std::size_t position) const {
+  SegmentedKeys out;
   out.keys.ends.reserve(key_count(position));
   out.segment_ends.reserve(key_count(position));
   std::string& spelled = out.keys.spelled;
@@ -100,6 +85,7 @@ void ReadingPathSearch::segments_into(std::size_t position, SegmentedKeys& out) 
     out.keys.ends.push_back(spelled.size());
     out.segment_ends.push_back(out.segments.size());
   }
+  return out;
 }
 
 bool ReadingPathSearch::collect_candidates(std::size_t i) {

@@ -126,9 +126,24 @@ class ReadingPathSearch {
   // The keys of a position in one buffer; with the pieces of their winning paths.
   SpelledKeys keys(std::size_t position) const;
   SegmentedKeys segments(std::size_t position) const;
-  // The same into lists whose storage is kept.
-  void keys_into(std::size_t position, SpelledKeys& out) const;
-  void segments_into(std::size_t position, SegmentedKeys& out) const;
+  // The pieces of key k of a reached position in text order, as segments() cuts them,
+  // without spelling the key: `visit(std::string_view reading, bool direct) -> bool`, false
+  // stopping the walk (the result is then false). `scratch` holds a reading that is not
+  // one piece of the store.
+  template <class Visit>
+  bool for_each_piece(std::size_t position, std::size_t k, std::string& scratch, Visit&& visit) const {
+    for (ReadingKeyStore::EntryParts part = keys_.parts(paths_[position].begin + k);
+         part.tail != ReadingKeyStore::kNoTail; part = keys_.parts(part.tail)) {
+      std::string_view reading = part.text;
+      if (part.colon_first) {
+        scratch.assign(1, ':');
+        scratch.append(part.text);
+        reading = scratch;
+      }
+      if (!visit(reading, part.head == direct_heads_[position_of_group(part.group)])) return false;
+    }
+    return true;
+  }
 
  private:
   struct Candidate {

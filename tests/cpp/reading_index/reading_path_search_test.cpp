@@ -124,8 +124,19 @@ TEST(ReadingPathSearch, EveryPositionHoldsTheSearchOfTheRestOfTheText) {
       }
       ASSERT_EQ(as_reference_paths(c.text, got), shifted) << "round " << round << " position " << p;
       ASSERT_EQ(search.key_count(p), expected->keys.size());
+      std::string scratch;
       for (std::size_t k = 0; k < search.key_count(p); ++k) {
         ASSERT_EQ(search.key_length(p, k), char_count(expected->keys[k]));
+        // The walk over a key's pieces gives what the segments cut.
+        std::vector<std::pair<std::string, bool>> walked, cut;
+        search.for_each_piece(p, k, scratch, [&](std::string_view reading, bool direct) {
+          walked.emplace_back(reading, direct);
+          return true;
+        });
+        for (std::size_t s = 0; s < got.segments_of(k).size(); ++s) {
+          cut.emplace_back(got.reading(k, s), got.segments_of(k)[s].direct);
+        }
+        ASSERT_EQ(walked, cut) << "round " << round << " position " << p << " key " << k;
       }
     }
   }
