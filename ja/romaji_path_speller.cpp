@@ -4,7 +4,6 @@
 #include <optional>
 #include <utility>
 
-#include "core/expect.h"
 #include "core/utf8.h"
 
 namespace vokta {
