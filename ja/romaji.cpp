@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/expect.h"
+#include "core/saturating.h"
 #include "core/unicode.h"
 #include "reading_index/typed_punctuation.h"
 #include "ja/romaji_path_speller.h"
@@ -23,8 +24,6 @@ constexpr Symbol kLastHiragana = 0x3096;
 constexpr Symbol kFirstKatakana = 0x30A1;
 constexpr Symbol kLastKatakana = 0x30F6;
 constexpr Symbol kKatakanaOffset = 0x60;
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return b > kSaturated - a ? kSaturated : a + b; }
 
 Symbol fold_katakana(Symbol c) { return c >= kFirstKatakana && c <= kLastKatakana ? c - kKatakanaOffset : c; }
 
