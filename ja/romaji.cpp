@@ -463,13 +463,4 @@ Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_rea
   return result;
 }
 
-// One path's expansion is within the bounds of the list form already (its last step's
-// running sum is the characters of all its strings), and holds at least one string.
-Result<Unit, JaLatticeError> for_each_romaji_path_of(const DictionaryReadingPath& path,
-                                                     const std::function<void(std::string_view)>& visit) {
-  RomajiPathSpeller speller;
-  if (auto cut = append_path(path, speller); !cut) return cut;
-  return speller.spell([&](std::string_view s, std::uint64_t) { visit(s); });
-}
-
 }  // namespace vokta
