@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "core/saturating.h"
+
 namespace vokta {
 
 std::optional<DistanceError> check_distance_cells(std::uint64_t left_nodes, std::uint64_t right_nodes) {
@@ -23,11 +25,6 @@ std::optional<DistanceError> check_cells(const Lattice& left, const Lattice& rig
 
 // The bounded search's mark of an unreached cell: all one bits, so that memset resets.
 constexpr std::uint64_t kUnreached = ~std::uint64_t{0};
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t sum = 0;
-  return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
-}
 
 }  // namespace
 

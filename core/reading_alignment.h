@@ -33,6 +33,24 @@
 
 namespace vokta {
 
+// A language's span readings as a reader: `readings.read(span[, longest])` gives the
+// readings or the language's error; a span whose error `skipped(error)` accepts is passed
+// over, any other error refuses.
+template <class Readings, class Skipped>
+struct SkippingSpanReader {
+  Readings readings;
+  Skipped skipped;
+  template <class... Longest>
+  Result<const ReadingList*, Refusal> operator()(const Span& span, Longest... longest)
+    requires requires { readings.read(span, longest...); }
+  {
+    auto read = readings.read(span, longest...);
+    if (read) return *read;
+    if (skipped(read.error())) return static_cast<const ReadingList*>(nullptr);
+    return Err{refusal_of(read.error())};
+  }
+};
+
 namespace detail {
 
 // A producer by span text as a reader.

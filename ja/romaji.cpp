@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/expect.h"
+#include "core/saturating.h"
 #include "core/unicode.h"
 #include "reading_index/typed_punctuation.h"
 #include "ja/romaji_path_speller.h"
@@ -23,8 +24,6 @@ constexpr Symbol kLastHiragana = 0x3096;
 constexpr Symbol kFirstKatakana = 0x30A1;
 constexpr Symbol kLastKatakana = 0x30F6;
 constexpr Symbol kKatakanaOffset = 0x60;
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return b > kSaturated - a ? kSaturated : a + b; }
 
 Symbol fold_katakana(Symbol c) { return c >= kFirstKatakana && c <= kLastKatakana ? c - kKatakanaOffset : c; }
 
@@ -462,15 +461,6 @@ Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_rea
   }
   if (result.empty()) return Err{JaLatticeError::no_readings()};
   return result;
-}
-
-// One path's expansion is within the bounds of the list form already (its last step's
-// running sum is the characters of all its strings), and holds at least one string.
-Result<Unit, JaLatticeError> for_each_romaji_path_of(const DictionaryReadingPath& path,
-                                                     const std::function<void(std::string_view)>& visit) {
-  RomajiPathSpeller speller;
-  if (auto cut = append_path(path, speller); !cut) return cut;
-  return speller.spell([&](std::string_view s, std::uint64_t) { visit(s); });
 }
 
 }  // namespace vokta

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -220,9 +219,5 @@ bool is_small_y_kana(const RomajiUnit& unit);
 // by the fixed limits, and so is the whole list. No path at all is NoReadings.
 Result<std::vector<std::string>, JaLatticeError> romaji_paths_from_segmented_readings(
     std::span<const DictionaryReadingPath> paths);
-// The strings romaji_paths_from_segmented_readings gives for `path` alone, or its error,
-// each handed to `visit` as a view valid during the call only.
-Result<Unit, JaLatticeError> for_each_romaji_path_of(const DictionaryReadingPath& path,
-                                                     const std::function<void(std::string_view)>& visit);
 
 }  // namespace vokta

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/saturating.h"
 #include "core/utf8.h"
 
 namespace vokta {
@@ -14,8 +15,6 @@ namespace {
 constexpr std::size_t kMaxJoinedSpellings = 64;
 constexpr std::size_t kMaxJoinedBytes = 4096;
 constexpr std::size_t kMaxCachedBytes = 8 << 20;
-
-std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) { return a + b < a ? UINT64_MAX : a + b; }
 
 std::span<const Symbol> alternative_of(const RomajiStep& step, LastVowel vowel, std::size_t k) {
   return step.kind() == RomajiStepKind::Variants ? step[k] : long_vowel_alternatives(vowel).subspan(k, 1);

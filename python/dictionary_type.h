@@ -34,6 +34,7 @@
 
 #include "core/lattice.h"
 #include "core/partial_alignment.h"
+#include "core/reading_alignment.h"
 #include "core/reading_list.h"
 #include "core/reading_patterns.h"
 #include "core/readings_of_each.h"
@@ -91,24 +92,11 @@ struct DictionaryLanguage {
 
   // The readings of the spans of `text`, at most `width` characters, in a partial
   // alignment: null skips a span.
-  template <class Readings>
-  struct SpanReader {
-    Readings readings;
-    // The most characters a useful reading may have, for readers that take it.
-    template <class... Longest>
-    Result<const ReadingList*, Refusal> operator()(const Span& span, Longest... longest)
-      requires requires { readings.read(span, longest...); }
-    {
-      auto read = readings.read(span, longest...);
-      if (read) return *read;
-      if (D::skips_span(read.error())) return static_cast<const ReadingList*>(nullptr);
-      return Err{refusal_of(read.error())};
-    }
-  };
   static auto span_reader(std::string_view text, const Value& v, const DictionaryOptions& options,
                           std::uint64_t width) {
+    const auto skips = [](const auto& error) { return D::skips_span(error); };
     using Readings = decltype(partial_span_readings(v.index, text, options, width));
-    return SpanReader<Readings>{partial_span_readings(v.index, text, options, width)};
+    return SkippingSpanReader<Readings, decltype(skips)>{partial_span_readings(v.index, text, options, width), skips};
   }
 
   static Result<double, Refusal> similarity(std::string_view left, std::string_view right, const Value& v,

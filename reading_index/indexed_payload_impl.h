@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/saturating.h"
 #include "core/utf8.h"
 #include "reading_index/canonical_stream.h"
 #include "reading_index/indexed_payload.h"
@@ -165,7 +166,7 @@ Result<Unit, Error> IndexedPayload<Error>::validate_entries(ReadingsCheck<Error,
       checked[offset] = true;  // inside: readings_at found a record there
       entry_bytes += canonical_readings_bytes(readings);
     }
-    if (__builtin_add_overflow(canonical_bytes, entry_bytes, &canonical_bytes)) canonical_bytes = UINT64_MAX;
+    canonical_bytes = saturating_add(canonical_bytes, entry_bytes);
     if (canonical_bytes > kMaxPayloadBytes) {
       return Err{Error::limit_exceeded("payload_bytes", canonical_bytes, kMaxPayloadBytes)};
     }

@@ -85,23 +85,9 @@ inline std::vector<Span> spans_of(std::string_view text, std::uint64_t width, st
   return ordered;
 }
 
-// The dictionary classes' reading of spans: a span whose error `skipped` accepts is
-// passed over, any other error refuses; by a reader, or by span text through `produce`.
-template <class Reader, class Skipped>
-struct SkippingReader {
-  Reader readings;
-  Skipped skipped;
-  template <class... Longest>
-  Result<const ReadingList*, Refusal> operator()(const Span& span, Longest... longest)
-    requires requires { readings.read(span, longest...); }
-  {
-    auto read = readings.read(span, longest...);
-    if (read) return *read;
-    if (skipped(read.error())) return static_cast<const ReadingList*>(nullptr);
-    return Err{refusal_of(read.error())};
-  }
-};
-
+// The dictionary classes' reading of spans by span text, through `produce`: a span whose
+// error `skipped` accepts is passed over, any other error refuses (SkippingSpanReader does
+// the same for a reader).
 template <class Produce, class Skipped>
 struct SkippingSpanTexts {
   Produce produce;
@@ -175,7 +161,7 @@ void expect_alignments_like_plain(std::mt19937& rng, const std::vector<Symbol>& 
     const auto fraction = fractions[(round / 4) % std::size(fractions)];
     const auto produce = [&](std::string_view span) { return language.paths(span, options); };
     const SkippingSpanTexts<decltype(produce), decltype(language.skipped)> plain_spans{produce, language.skipped};
-    using Reader = SkippingReader<decltype(language.reader(text, options, width)), decltype(language.skipped)>;
+    using Reader = SkippingSpanReader<decltype(language.reader(text, options, width)), decltype(language.skipped)>;
     const auto fresh_reader = [&] { return Reader{language.reader(text, options, width), language.skipped}; };
     Reader distance_spans = fresh_reader();
     EXPECT_EQ(

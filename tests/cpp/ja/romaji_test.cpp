@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ja/ja_lattice_error.h"
+#include "ja/romaji_path_speller.h"
 #include "ja/romaji_variant_table.h"
 
 namespace vokta {
@@ -350,13 +351,21 @@ TEST(Romaji, SegmentedReadings) {
     const auto strings = romaji_paths_from_segmented_readings(c.paths);
     EXPECT_EQ(strings.ok() ? "" : display(strings.error()), c.error) << c.error;
   }
-  // One path alone: the visiting form gives the list form's strings, or its error.
+  // One path alone: the speller's visits give the list form's strings, or its error.
   std::vector<DictionaryReadingPath> singles = {path({}), path({{"x", "か・", false}}), path({{"・", "・", true}})};
   for (const LimitCase& c : cases) singles.insert(singles.end(), c.paths.begin(), c.paths.end());
+  RomajiPathSpeller speller;
   for (const DictionaryReadingPath& p : singles) {
     const auto listed = romaji_paths_from_segmented_readings(std::span(&p, 1));
     std::vector<std::string> visited;
-    const auto done = for_each_romaji_path_of(p, [&](std::string_view s) { visited.emplace_back(s); });
+    const auto spell = [&]() -> Result<Unit, JaLatticeError> {
+      speller.clear();
+      for (const DictionaryReadingSegment& segment : p.segments) {
+        if (auto cut = speller.append(segment.reading, segment.direct); !cut) return cut;
+      }
+      return speller.spell([&](std::string_view s, std::uint64_t) { visited.emplace_back(s); });
+    };
+    const auto done = spell();
     ASSERT_EQ(done.ok(), listed.ok());
     if (listed.ok()) {
       EXPECT_EQ(visited, *listed);
